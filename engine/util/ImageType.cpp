@@ -1,0 +1,33 @@
+#include "util/ImageType.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace loopconv {
+
+int ImageTypeOfBytes(const unsigned char* data, size_t size) {
+    auto startsWith = [&](const char* magic, size_t length) {
+        return size >= length && std::memcmp(data, magic, length) == 0;
+    };
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return ikGIF;
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return ikPNG;
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return ikJPEG;
+    if (startsWith("BM", 2) && size >= 14)
+        return ikBMP;
+    return ikUnknown;
+}
+
+int ImageType(const std::string& fileName) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return ikUnknown;
+    unsigned char header[16] = {};
+    const size_t read = std::fread(header, 1, sizeof header, file.get());
+    return ImageTypeOfBytes(header, read);
+}
+
+} // namespace loopconv
