@@ -47,8 +47,8 @@ struct TConvertFlagV {
     std::string MusicFile;
     bool MusicLoop = false;
     TVideoOutputConfig VideoConfig;
-    double Speed = 0; // 0 counts as 1.0
-    int64_t Duration = 0; // Unit_Nano units; <= 0 = not set
+    double Speed = 0;      // 0 counts as 1.0
+    int64_t Duration = 0;  // Unit_Nano units; <= 0 = not set
     int32_t LoopTimes = 0; // extra replays; <= 0 = none
 };
 

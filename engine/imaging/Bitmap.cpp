@@ -37,7 +37,9 @@ TColor TBitmap::PixelColor(int x, int y) const {
            (static_cast<TColor>(p[0]) << 16);
 }
 
-void TBitmap::Fill(TColor color) { FillRect({0, 0, FWidth, FHeight}, color); }
+void TBitmap::Fill(TColor color) {
+    FillRect({0, 0, FWidth, FHeight}, color);
+}
 
 void TBitmap::FillRect(const TRect& rect, TColor color) {
     const TRect clip = ClipRect(rect, FWidth, FHeight);
@@ -59,7 +61,9 @@ void TMask::SetSize(int width, int height, uint8_t value) {
     FBits.assign(static_cast<size_t>(FWidth) * FHeight, value);
 }
 
-void TMask::Fill(uint8_t value) { std::fill(FBits.begin(), FBits.end(), value); }
+void TMask::Fill(uint8_t value) {
+    std::fill(FBits.begin(), FBits.end(), value);
+}
 
 void TMask::FillRect(const TRect& rect, uint8_t value) {
     const TRect clip = ClipRect(rect, FWidth, FHeight);
@@ -70,8 +74,8 @@ void TMask::FillRect(const TRect& rect, uint8_t value) {
 }
 
 void TMask::AndCombine(const TMask& src, int left, int top) {
-    const TRect clip = ClipRect({left, top, left + src.Width(), top + src.Height()}, FWidth,
-                                FHeight);
+    const TRect clip =
+        ClipRect({left, top, left + src.Width(), top + src.Height()}, FWidth, FHeight);
     for (int y = clip.Top; y < clip.Bottom; ++y) {
         uint8_t* dst = ScanLine(y);
         const uint8_t* from = src.ScanLine(y - top);
@@ -81,8 +85,8 @@ void TMask::AndCombine(const TMask& src, int left, int top) {
 }
 
 void CopyBitmap(TBitmap& dst, int left, int top, const TBitmap& src, const TMask* srcMask) {
-    const TRect clip = ClipRect({left, top, left + src.Width(), top + src.Height()},
-                                dst.Width(), dst.Height());
+    const TRect clip =
+        ClipRect({left, top, left + src.Width(), top + src.Height()}, dst.Width(), dst.Height());
     if (clip.Width() <= 0 || clip.Height() <= 0)
         return;
     for (int y = clip.Top; y < clip.Bottom; ++y) {

@@ -60,9 +60,7 @@ public:
     int Height() const { return FHeight; }
     bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
     uint8_t* ScanLine(int y) { return FBits.data() + static_cast<size_t>(y) * FWidth; }
-    const uint8_t* ScanLine(int y) const {
-        return FBits.data() + static_cast<size_t>(y) * FWidth;
-    }
+    const uint8_t* ScanLine(int y) const { return FBits.data() + static_cast<size_t>(y) * FWidth; }
     uint8_t At(int x, int y) const { return FBits[static_cast<size_t>(y) * FWidth + x]; }
 
     void Fill(uint8_t value);

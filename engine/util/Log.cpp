@@ -22,7 +22,9 @@ std::string NamedMutexLockPath(const std::string& mutexName) {
 TLog::TLog(std::string fileName, std::string mutexName)
     : FFileName(std::move(fileName)), FLockFileName(NamedMutexLockPath(mutexName)) {}
 
-void TLog::LogMsg(const std::string& text) { AppendLine(text); }
+void TLog::LogMsg(const std::string& text) {
+    AppendLine(text);
+}
 
 void TLog::LogTimeMsg(const std::string& text) {
     const auto now = std::chrono::system_clock::now();
@@ -33,9 +35,9 @@ void TLog::LogTimeMsg(const std::string& text) {
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d ",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, static_cast<int>(millis));
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(millis));
     AppendLine(stamp + text);
 }
 

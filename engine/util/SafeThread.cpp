@@ -73,9 +73,13 @@ bool CheckSynchronize() {
     }
 }
 
-TSafeThread::~TSafeThread() { WaitFor(); }
+TSafeThread::~TSafeThread() {
+    WaitFor();
+}
 
-void TSafeThread::Start() { FThread = std::thread(&TSafeThread::Execute, this); }
+void TSafeThread::Start() {
+    FThread = std::thread(&TSafeThread::Execute, this);
+}
 
 void TSafeThread::Execute() {
     try {

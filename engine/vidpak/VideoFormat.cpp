@@ -15,10 +15,8 @@ const std::array<TVideoFormatInfo, kVideoFormatCount> ALL_VFS = {{
     {VF::vfWAV, "vfWAV", ".wav", "WAV audio", nullptr, nullptr, "pcm_s16le"},
     {VF::vfWMA, "vfWMA", ".wma", "Windows Media audio", nullptr, nullptr, "wmav2"},
     {VF::vfM4A, "vfM4A", ".m4a", "MPEG-4 audio", nullptr, nullptr, "aac"},
-    {VF::vfAVI, "vfAVI", ".avi", "AVI video (MPEG-4 Part 2 + MP3)", "avi", "mpeg4",
-     "libmp3lame"},
-    {VF::vfFLV, "vfFLV", ".flv", "Flash video (Sorenson H.263 + MP3)", "flv", "flv",
-     "libmp3lame"},
+    {VF::vfAVI, "vfAVI", ".avi", "AVI video (MPEG-4 Part 2 + MP3)", "avi", "mpeg4", "libmp3lame"},
+    {VF::vfFLV, "vfFLV", ".flv", "Flash video (Sorenson H.263 + MP3)", "flv", "flv", "libmp3lame"},
     {VF::vf3GP, "vf3GP", ".3gp", "3GP mobile video", nullptr, "h263", "aac"},
     {VF::vfMKV, "vfMKV", ".mkv", "Matroska video (H.264 + AAC)", "matroska", "libx264", "aac"},
     {VF::vfMOV, "vfMOV", ".mov", "QuickTime video (H.264 + AAC)", "mov", "libx264", "aac"},
@@ -67,7 +65,9 @@ const TVideoFormatInfo& VideoFormatInfo(int ordinal) {
     return ALL_VFS[static_cast<size_t>(ordinal)];
 }
 
-const char* VideoFormatName(TVideoFormat format) { return VideoFormatInfo(format).Name; }
+const char* VideoFormatName(TVideoFormat format) {
+    return VideoFormatInfo(format).Name;
+}
 
 std::optional<TVideoFormat> VideoFormatFromName(const std::string& name) {
     for (const auto& info : ALL_VFS)

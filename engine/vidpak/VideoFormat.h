@@ -60,12 +60,12 @@ enum class TVQuality : uint8_t { vqLow = 0, vqMiddle = 1, vqHigh = 2, vqCustom =
 
 struct TVideoFormatInfo {
     TVideoFormat Format;
-    const char* Name;        // fixed value name, as stored in the configuration file
-    const char* Ext;         // file extension with the dot; "" for vfNone
-    const char* Desc;        // description shown to the user
-    const char* Muxer;       // FFmpeg muxer; nullptr where we write no such files
-    const char* VideoCodec;  // FFmpeg encoder name (default of the format)
-    const char* AudioCodec;  // FFmpeg encoder name for merged music
+    const char* Name;       // fixed value name, as stored in the configuration file
+    const char* Ext;        // file extension with the dot; "" for vfNone
+    const char* Desc;       // description shown to the user
+    const char* Muxer;      // FFmpeg muxer; nullptr where we write no such files
+    const char* VideoCodec; // FFmpeg encoder name (default of the format)
+    const char* AudioCodec; // FFmpeg encoder name for merged music
 };
 
 extern const std::array<TVideoFormatInfo, kVideoFormatCount> ALL_VFS;

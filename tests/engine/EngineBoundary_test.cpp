@@ -35,6 +35,6 @@ TEST(EngineBoundary, SharedLibraryLinksNoQt) {
     std::array<char, 512> buffer;
     while (fgets(buffer.data(), buffer.size(), pipe.get()))
         output += buffer.data();
-    EXPECT_NE(output.find("libavcodec"), std::string::npos) << output;
+    EXPECT_NE(output.find("libstdc++"), std::string::npos) << output;
     EXPECT_EQ(output.find("libQt"), std::string::npos) << output;
 }

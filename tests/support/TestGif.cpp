@@ -108,8 +108,7 @@ std::vector<uint8_t> EncodeTestGif(const TTestGif& gif) {
     EGifSetGifVersion(file, true);
     TColorMap global = MakeColorMap(gif.GlobalPalette);
     try {
-        Check(EGifPutScreenDesc(file, gif.Width, gif.Height, 8, gif.BackgroundIndex,
-                                global.get()),
+        Check(EGifPutScreenDesc(file, gif.Width, gif.Height, 8, gif.BackgroundIndex, global.get()),
               file, "screen");
         for (const auto& frame : gif.Frames)
             PutFrame(file, frame);
@@ -124,12 +123,15 @@ std::vector<uint8_t> EncodeTestGif(const TTestGif& gif) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
-void WriteTestGif(const std::string& path, const TTestGif& gif) { WriteBytes(path, EncodeTestGif(gif)); }
+void WriteTestGif(const std::string& path, const TTestGif& gif) {
+    WriteBytes(path, EncodeTestGif(gif));
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -137,7 +139,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "loopcast-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "loopcast-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     FPath = pattern + "/";

@@ -29,7 +29,9 @@ protected:
 // Installs a main loop for the test's duration; the hook itself does nothing, so calls are
 // served only by the wait-for-end loop.
 struct TMainLoopScope {
-    TMainLoopScope() { SetSynchronizeWakeHook([] {}); }
+    TMainLoopScope() {
+        SetSynchronizeWakeHook([] {});
+    }
     ~TMainLoopScope() { SetSynchronizeWakeHook(nullptr); }
 };
 

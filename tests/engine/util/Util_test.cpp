@@ -1,4 +1,5 @@
 #include "TestGif.h"
+#include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/ImageType.h"
 #include "util/Log.h"
@@ -8,6 +9,7 @@
 
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 using namespace loopconv;
 using testing_support::TTempDir;
@@ -48,10 +50,14 @@ TEST(ImageType, SniffsContentNotExtension) {
         std::string Bytes;
         int Kind;
     } cases[] = {
-        {"GIF89a....", ikGIF},          {"GIF87a....", ikGIF},
-        {"\x89PNG\r\n\x1a\n....", ikPNG}, {"\xFF\xD8\xFF\xE0....", ikJPEG},
-        {"BM" + std::string(20, '\0'), ikBMP}, {"BM", ikUnknown},
-        {"GIF8", ikUnknown},            {"", ikUnknown},
+        {"GIF89a....", ikGIF},
+        {"GIF87a....", ikGIF},
+        {"\x89PNG\r\n\x1a\n....", ikPNG},
+        {"\xFF\xD8\xFF\xE0....", ikJPEG},
+        {"BM" + std::string(20, '\0'), ikBMP},
+        {"BM", ikUnknown},
+        {"GIF8", ikUnknown},
+        {"", ikUnknown},
         {"<html>", ikUnknown},
     };
     TTempDir dir;
