@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libswresample/swresample.h>
@@ -46,6 +47,10 @@ struct TAVOutputDeleter {
     }
 };
 
+struct TAVAudioFifoDeleter {
+    void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+
 using TAVFramePtr = std::unique_ptr<AVFrame, TAVFrameDeleter>;
 using TAVPacketPtr = std::unique_ptr<AVPacket, TAVPacketDeleter>;
 using TAVCodecContextPtr = std::unique_ptr<AVCodecContext, TAVCodecContextDeleter>;
@@ -53,6 +58,7 @@ using TSwsContextPtr = std::unique_ptr<SwsContext, TSwsContextDeleter>;
 using TSwrContextPtr = std::unique_ptr<SwrContext, TSwrContextDeleter>;
 using TAVInputPtr = std::unique_ptr<AVFormatContext, TAVInputDeleter>;
 using TAVOutputPtr = std::unique_ptr<AVFormatContext, TAVOutputDeleter>;
+using TAVAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAVAudioFifoDeleter>;
 
 // FFmpeg's own text for an error code.
 inline std::string AVErrorText(int code) {

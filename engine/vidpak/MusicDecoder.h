@@ -1,0 +1,50 @@
+#pragma once
+
+#include "vidpak/FFHandles.h"
+
+#include <string>
+
+namespace loopconv {
+
+// The sample layout all music is resampled to: what the audio encoder takes.
+struct TMusicFormat {
+    int SampleRate = 0;
+    int Channels = 0;
+    AVSampleFormat SampleFormat = AV_SAMPLE_FMT_NONE;
+};
+
+// Decodes the audio stream of one music file and resamples it to the target format.
+// The constructor opens the file and its decoder, so a missing or unreadable file fails there.
+class TMusicDecoder {
+public:
+    TMusicDecoder(std::string fileName, const TMusicFormat& target);
+    ~TMusicDecoder();
+    TMusicDecoder(const TMusicDecoder&) = delete;
+    TMusicDecoder& operator=(const TMusicDecoder&) = delete;
+
+    // Appends the samples of the next packet to fifo; false once the file is used up (its last
+    // samples are then in the fifo).
+    bool DecodeInto(AVAudioFifo* fifo);
+
+private:
+    void OpenDecoder();
+    void ReceiveFrames(AVAudioFifo* fifo);
+    void PrepareResampler(const AVFrame* frame, AVAudioFifo* fifo);
+    void Resample(const AVFrame* frame, AVAudioFifo* fifo); // nullptr drains the resampler
+
+    std::string FFileName;
+    TMusicFormat FTarget;
+    TAVInputPtr FInput;
+    TAVCodecContextPtr FDecoder;
+    TSwrContextPtr FResampler;
+    TAVPacketPtr FPacket;
+    TAVFramePtr FFrame;
+    int FStreamIndex = -1;
+    bool FFinished = false;
+    // The input shape FResampler was set up for; decoders may change it mid-stream.
+    AVChannelLayout FInLayout{};
+    AVSampleFormat FInFormat = AV_SAMPLE_FMT_NONE;
+    int FInRate = 0;
+};
+
+} // namespace loopconv
