@@ -64,6 +64,11 @@ void PutFrame(GifFileType* file, const TTestFrame& frame) {
     if (frame.WithControlBlock)
         PutControlBlock(file, frame);
     TColorMap local = MakeColorMap(frame.LocalPalette);
+    // giflib keeps the previous frame's local map otherwise and leaks it.
+    if (!local && file->Image.ColorMap) {
+        GifFreeMapObject(file->Image.ColorMap);
+        file->Image.ColorMap = nullptr;
+    }
     Check(EGifPutImageDesc(file, frame.Left, frame.Top, frame.Width, frame.Height, frame.Interlace,
                            local.get()),
           file, "image descriptor");

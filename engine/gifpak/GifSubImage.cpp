@@ -1,0 +1,77 @@
+#include "gifpak/GifSubImage.h"
+
+#include "gifpak/GifLimits.h"
+
+#include <cstring>
+#include <utility>
+
+namespace loopconv {
+
+TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, std::vector<uint8_t> indices,
+                           TGIFColorTablePtr colors)
+    : FInfo(info), FIndices(std::move(indices)), FColors(std::move(colors)) {}
+
+uint16_t TGIFSubImage::GetBounds(int n) const {
+    const TRect& r = FInfo.Bounds;
+    switch (n) {
+    case 1:
+        return static_cast<uint16_t>(r.Left);
+    case 2:
+        return static_cast<uint16_t>(r.Top);
+    case 3:
+        return static_cast<uint16_t>(r.Width());
+    case 4:
+        return static_cast<uint16_t>(r.Height());
+    default:
+        return 0;
+    }
+}
+
+uint16_t TGIFSubImage::DelayEx() const {
+    const int delay = FInfo.DelayCs <= 1 ? GIFDefaultDelay : FInfo.DelayCs;
+    return static_cast<uint16_t>(delay);
+}
+
+uint8_t TGIFSubImage::DisposalEx() const {
+    return FInfo.Disposal >= 0 && FInfo.Disposal <= 3 ? static_cast<uint8_t>(FInfo.Disposal) : 0;
+}
+
+const TBitmap& TGIFSubImage::GetBitmap() {
+    if (FBitmap)
+        return *FBitmap;
+    const int width = GetBounds(3), height = GetBounds(4);
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    const TGIFColorTable& colors = *FColors;
+    const uint8_t* index = FIndices.data();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap->ScanLine(y);
+        for (int x = 0; x < width; ++x, ++index)
+            std::memcpy(row + x * 4, &colors[*index], 4);
+    }
+    FBitmap = std::move(bitmap);
+    return *FBitmap;
+}
+
+const TMask* TGIFSubImage::Mask() {
+    if (!Transparent())
+        return nullptr;
+    if (FMask)
+        return FMask.get();
+    const int width = GetBounds(3), height = GetBounds(4);
+    auto mask = std::make_unique<TMask>(width, height, 0);
+    const uint8_t* index = FIndices.data();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = mask->ScanLine(y);
+        for (int x = 0; x < width; ++x, ++index)
+            row[x] = *index == FInfo.TransparentIndex ? 1 : 0;
+    }
+    FMask = std::move(mask);
+    return FMask.get();
+}
+
+void TGIFSubImage::ReleaseBitmap() {
+    FBitmap.reset();
+    FMask.reset();
+}
+
+} // namespace loopconv
