@@ -103,4 +103,18 @@ void CopyBitmap(TBitmap& dst, int left, int top, const TBitmap& src, const TMask
     }
 }
 
+void FlattenOverBlack(TBitmap& bitmap) {
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        uint8_t* pixel = bitmap.ScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x, pixel += 4) {
+            const unsigned alpha = pixel[3];
+            if (alpha == 255)
+                continue;
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = static_cast<uint8_t>((pixel[channel] * alpha + 127) / 255);
+            pixel[3] = 255;
+        }
+    }
+}
+
 } // namespace loopconv

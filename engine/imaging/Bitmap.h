@@ -78,6 +78,10 @@ private:
 // Copies src onto dst at (left, top), clipped; with a mask only where the mask is 0 (opaque).
 void CopyBitmap(TBitmap& dst, int left, int top, const TBitmap& src, const TMask* srcMask);
 
+// Composites a picture with straight alpha over black and makes it opaque (frames of still
+// sources with transparency become video frames this way).
+void FlattenOverBlack(TBitmap& bitmap);
+
 // Byte offsets of a TColor's channels inside a B,G,R,A pixel.
 inline void ColorToBGRA(TColor color, uint8_t* pixel) {
     pixel[0] = static_cast<uint8_t>(color >> 16);

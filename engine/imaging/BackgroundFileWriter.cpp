@@ -1,0 +1,91 @@
+#include "imaging/BackgroundFileWriter.h"
+
+#include "imaging/AtomicFile.h"
+#include "util/EngineError.h"
+
+#include <algorithm>
+
+namespace loopconv {
+
+namespace {
+
+constexpr unsigned kMaxThreads = 4;
+
+void EncodeAndWrite(const std::string& fileName, const TBackgroundFileWriter::TEncodeFn& encode) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encode();
+    } catch (const EConvertError& error) {
+        throw EConvertError("Cannot write image \"" + fileName + "\": " + error.what());
+    }
+    WriteFileAtomically(fileName, bytes.data(), bytes.size());
+}
+
+} // namespace
+
+TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads) {
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    FMaxQueued = 2 * threads;
+    for (unsigned i = 0; i < threads; ++i)
+        FThreads.emplace_back([this] { WorkerLoop(); });
+}
+
+TBackgroundFileWriter::~TBackgroundFileWriter() {
+    {
+        std::lock_guard lock(FLock);
+        FQueue.clear();
+        FStopping = true;
+    }
+    FJobAdded.notify_all();
+    for (std::thread& thread : FThreads)
+        thread.join();
+}
+
+void TBackgroundFileWriter::Add(const std::string& fileName, TEncodeFn encode) {
+    std::unique_lock lock(FLock);
+    FJobDone.wait(lock, [this] { return FFailure || FQueue.size() < FMaxQueued; });
+    RethrowFailure();
+    FQueue.push_back({fileName, std::move(encode)});
+    lock.unlock();
+    FJobAdded.notify_one();
+}
+
+void TBackgroundFileWriter::Finish() {
+    std::unique_lock lock(FLock);
+    FJobDone.wait(lock, [this] { return FQueue.empty() && FRunning == 0; });
+    RethrowFailure();
+}
+
+void TBackgroundFileWriter::RethrowFailure() {
+    if (FFailure)
+        std::rethrow_exception(FFailure);
+}
+
+void TBackgroundFileWriter::WorkerLoop() {
+    std::unique_lock lock(FLock);
+    for (;;) {
+        FJobAdded.wait(lock, [this] { return FStopping || !FQueue.empty(); });
+        if (FQueue.empty())
+            return; // stopping
+        TJob job = std::move(FQueue.front());
+        FQueue.pop_front();
+        ++FRunning;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            EncodeAndWrite(job.FileName, job.Encode);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        --FRunning;
+        if (failure && !FFailure) {
+            FFailure = failure;
+            FQueue.clear(); // the run ends at its first failure
+        }
+        FJobDone.notify_all();
+    }
+}
+
+} // namespace loopconv

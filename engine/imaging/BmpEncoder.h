@@ -1,0 +1,13 @@
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace loopconv {
+
+// A 24-bit bottom-up BI_RGB file (alpha dropped). Throws EConvertError for an empty bitmap.
+std::vector<uint8_t> EncodeBmp(const TBitmap& bitmap);
+
+} // namespace loopconv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "imaging/AtomicFile.h"
+#include "imaging/Bitmap.h"
+#include "imaging/BmpEncoder.h"
+#include "imaging/GPImageType.h"
+#include "imaging/ImageSize.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/PngEncoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loopconv {
+
+// The file bytes of the bitmap as BMP, JPEG (at quality) or PNG with the bitmap's own alpha.
+std::vector<uint8_t> EncodeImage(const TBitmap& bitmap, TGPImageType type, int quality);
+
+// Writes the bitmap as BMP/JPEG/PNG (PNG keeps the bitmap's alpha) at quality (JPEG only),
+// through a temporary file, so a failure never leaves a half-written file. Throws
+// EConvertError naming the file.
+void SaveGPImage(const TBitmap& bitmap, const std::string& fileName, TGPImageType type,
+                 int quality);
+
+// A BMP, JPEG or PNG picture chosen by content, with its alpha (255 where it has none).
+// Pictures above the pixel budget (ImageSize.h) are refused before any allocation.
+TBitmap DecodeImage(const uint8_t* data, size_t size); // EConvertError with the reason only
+TBitmap LoadImageFile(const std::string& fileName);    // EConvertError naming the file
+
+// The picture size from its headers, without decoding the pixels; the same budget applies.
+TImageSize GPImageSize(const std::string& fileName); // EConvertError naming the file
+
+} // namespace loopconv
