@@ -1,0 +1,178 @@
+#include "vidpak/FFOutput.h"
+
+#include "vidpak/EncodeError.h"
+#include "vidpak/VideoCodecSetup.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <cstring>
+
+namespace loopconv {
+
+namespace {
+
+// FFmpeg reads "name:rest" as a protocol; the prefix keeps every path a plain file.
+std::string FileUrl(const std::string& path) {
+    return "file:" + path;
+}
+
+bool IsProgramStream(const AVOutputFormat* muxer) {
+    for (const char* name : {"mpeg", "vob", "dvd", "svcd", "vcd"})
+        if (std::strcmp(muxer->name, name) == 0)
+            return true;
+    return false;
+}
+
+bool HasMovFlags(const AVOutputFormat* muxer) {
+    if (!muxer->priv_class)
+        return false;
+    // av_opt_find takes a pointer to the class pointer as a stand-in object.
+    void* classObject = const_cast<const AVClass**>(&muxer->priv_class);
+    return av_opt_find(classObject, "movflags", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) != nullptr;
+}
+
+// The mpeg muxer sizes its decoder buffer model from the encoder's CPB properties; without
+// them it warns and guesses.
+void CopyCodedSideData(const AVCodecContext* encoder, AVStream* stream) {
+    for (int i = 0; i < encoder->nb_coded_side_data; ++i) {
+        const AVPacketSideData& side = encoder->coded_side_data[i];
+        uint8_t* data = av_stream_new_side_data(stream, side.type, side.size);
+        if (!data)
+            throw EEncodeError("Cannot allocate the video stream's side data");
+        std::memcpy(data, side.data, side.size);
+    }
+}
+
+TAVPacketPtr AllocPacket() {
+    TAVPacketPtr packet(av_packet_alloc());
+    if (!packet)
+        throw EEncodeError("Cannot allocate a video packet");
+    return packet;
+}
+
+} // namespace
+
+TFFOutput::TFFOutput(const TOutputPlan& plan) : FPlan(plan) {
+    AVFormatContext* context = nullptr;
+    const int result =
+        avformat_alloc_output_context2(&context, plan.Muxer, nullptr, FileUrl(plan.File).c_str());
+    FContext.reset(context);
+    if (result < 0 || !context)
+        Fail("Cannot prepare", result);
+    FEncoder = OpenVideoEncoder(plan);
+    FStream = avformat_new_stream(context, nullptr);
+    if (!FStream)
+        throw EEncodeError("Cannot add the video stream to \"" + plan.File + "\"");
+    FStream->time_base = FEncoder->time_base;
+    FStream->avg_frame_rate = plan.FrameRate;
+    const int copied = avcodec_parameters_from_context(FStream->codecpar, FEncoder.get());
+    if (copied < 0)
+        Fail("Cannot prepare", copied);
+    CopyCodedSideData(FEncoder.get(), FStream);
+    FPacket = AllocPacket();
+    FHoldTail = IsProgramStream(plan.Muxer);
+    for (auto& held : FHeld)
+        held = AllocPacket();
+}
+
+void TFFOutput::Fail(const std::string& what, int code) const {
+    throw EEncodeError(what + " \"" + FPlan.File + "\": " + AVErrorText(code));
+}
+
+void TFFOutput::Open() {
+    AVFormatContext* context = FContext.get();
+    int result = avio_open(&context->pb, FileUrl(FPlan.File).c_str(), AVIO_FLAG_WRITE);
+    if (result < 0)
+        Fail("Cannot create", result);
+    AVDictionary* options = nullptr;
+    if (FPlan.FastStart && HasMovFlags(FPlan.Muxer))
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    if (IsProgramStream(FPlan.Muxer))
+        av_dict_set_int(&options, "muxrate", ProgramStreamMuxRate(FEncoder->rc_max_rate), 0);
+    result = avformat_write_header(context, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        Fail("Cannot write", result);
+}
+
+void TFFOutput::Encode(AVFrame* frame) {
+    const int result = avcodec_send_frame(FEncoder.get(), frame);
+    if (result < 0)
+        Fail("Cannot encode the video of", result);
+    ReceivePackets();
+}
+
+void TFFOutput::ReceivePackets() {
+    while (true) {
+        const int result = avcodec_receive_packet(FEncoder.get(), FPacket.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        if (result < 0)
+            Fail("Cannot encode the video of", result);
+        FPacket->stream_index = FStream->index;
+        // Every frame lasts one frame time; the last one too, which containers otherwise
+        // cut short.
+        if (FPacket->duration <= 0)
+            FPacket->duration = 1;
+        av_packet_rescale_ts(FPacket.get(), FEncoder->time_base, FStream->time_base);
+        Store(FPacket.get());
+    }
+}
+
+// MPEG program streams stamp a PES packet with the time of the first frame that starts in
+// it. Small frames share packets, so the last frame often gets no time stamp and readers
+// take the video for shorter than it is. Holding back the last two packets lets FlushHeld
+// stuff the second-last one with zero bytes (MPEG video allows them before a start code)
+// until the last frame starts a PES packet of its own.
+void TFFOutput::Store(AVPacket* packet) {
+    if (!FHoldTail) {
+        Write(packet);
+        return;
+    }
+    if (FHeldCount == 2) {
+        Write(FHeld[0].get());
+        std::swap(FHeld[0], FHeld[1]);
+        FHeldCount = 1;
+    }
+    av_packet_move_ref(FHeld[FHeldCount++].get(), packet);
+}
+
+void TFFOutput::FlushHeld() {
+    if (FHeldCount == 2) {
+        const int padding = FContext->packet_size > 0 ? FContext->packet_size : 2048;
+        AVPacket* previous = FHeld[0].get();
+        const int oldSize = previous->size;
+        const int result = av_grow_packet(previous, padding);
+        if (result < 0)
+            Fail("Cannot write", result);
+        std::memset(previous->data + oldSize, 0, padding);
+    }
+    for (int i = 0; i < FHeldCount; ++i)
+        Write(FHeld[i].get());
+    FHeldCount = 0;
+}
+
+void TFFOutput::Write(AVPacket* packet) {
+    const int result = av_interleaved_write_frame(FContext.get(), packet);
+    if (result < 0)
+        Fail("Cannot write", result);
+}
+
+void TFFOutput::Finish() {
+    int result = avcodec_send_frame(FEncoder.get(), nullptr);
+    if (result < 0)
+        Fail("Cannot encode the video of", result);
+    ReceivePackets();
+    FlushHeld();
+    result = av_write_trailer(FContext.get());
+    if (result < 0)
+        Fail("Cannot finish", result);
+    FFileSize = avio_size(FContext->pb);
+    result = avio_closep(&FContext->pb);
+    if (result < 0)
+        Fail("Cannot write", result);
+}
+
+} // namespace loopconv
