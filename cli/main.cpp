@@ -1,16 +1,27 @@
-#include "vidpak/VideoFormat.h"
+// loopconv: converts GIFs and still pictures into videos or image sequences from scripts.
+#include "CliOptions.h"
+#include "CliRun.h"
 
 #include <cstdio>
-#include <cstring>
+#include <stdexcept>
+
+using namespace loopconv::cli;
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--list-formats") == 0) {
-        for (const auto& info : loopconv::ALL_VFS)
-            if (info.Muxer)
-                std::printf("%d\t%s\t%s\t%s\n", static_cast<int>(info.Format), info.Name, info.Ext,
-                            info.Desc);
-        return 0;
+    TCliOptions options;
+    try {
+        options = ParseCommandLine({argv + 1, argv + argc});
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "loopconv: %s (see loopconv --help)\n", error.what());
+        return kExitUsage;
     }
-    std::fprintf(stderr, "usage: loopconv [options] INPUT OUTPUT\n");
-    return 2;
+    if (options.Help) {
+        std::fputs(UsageText(), stdout);
+        return kExitOk;
+    }
+    if (options.ListFormats) {
+        PrintFormats();
+        return kExitOk;
+    }
+    return RunConversion(options);
 }

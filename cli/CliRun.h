@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CliOptions.h"
+
+namespace loopconv::cli {
+
+// Exit statuses of loopconv.
+enum TExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitCancelled = 3 };
+
+// Converts the inputs as one run on the engine's worker thread; progress and errors go to
+// standard error.
+int RunConversion(const TCliOptions& options);
+void PrintFormats();
+
+} // namespace loopconv::cli

@@ -1,0 +1,332 @@
+#include "BaseImage2Video.h"
+
+#include "ConvertThreadV.h"
+#include "imaging/BitmapStretch.h"
+#include "imaging/ImageFile.h"
+#include "util/EngineError.h"
+#include "util/FileUtils.h"
+#include "util/Log.h"
+#include "util/Progress.h"
+#include "vidpak/AudioVideoMerge.h"
+#include "vidpak/FFEncoder.h"
+#include "vidpak/FFLogger.h"
+#include "vidpak/FrameInputAdapter.h"
+#include "vidpak/VideoOutputInfo.h"
+#include "vidpak/VidpakLock.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+namespace loopconv {
+
+namespace {
+
+constexpr const char* kX264Preset = "libx264-default";
+
+std::string Format(const char* pattern, long long value) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+int RoundUpTo4(int value) {
+    return value <= 0 ? 4 : (value + 3) / 4 * 4;
+}
+
+// The output settings of one task, format by format.
+void FillOutputOptions(const TVideoOutputConfig& video, int width, int height,
+                       TOutputOptions& options) {
+    const TVideoFormatInfo& info = VideoFormatInfo(video.VideoFormat);
+    options.FrameSize = std::to_string(width) + "x" + std::to_string(height);
+    options.FileFormat = info.Muxer ? info.Muxer : "";
+    options.FrameRate = video.FrameRate;
+    options.BoolOption1 = true; // index in front of the data where the container has one
+    switch (static_cast<TVideoFormat>(video.VideoFormat)) {
+    case TVideoFormat::vfMP3:
+    case TVideoFormat::vfWAV:
+    case TVideoFormat::vfWMA:
+        options.NumericOption1 = video.VideoFormat + 1;
+        options.NumericOption2 = 0;
+        options.NumericOption3 = 2;
+        break;
+    case TVideoFormat::vf3GP:
+    case TVideoFormat::vfWMV:
+    case TVideoFormat::vfMPEG1:
+    case TVideoFormat::vfMPEG2PAL:
+    case TVideoFormat::vfMPEG2NTSC:
+    case TVideoFormat::vfOGV:
+        options.AudioCodec = info.AudioCodec;
+        break;
+    case TVideoFormat::vfMKV:
+        options.Preset = kX264Preset;
+        break;
+    default:
+        break;
+    }
+    options.VideoBitrate = video.VideoBitrate;
+    // The second MP4-family format keeps the library's own codec choice.
+    if (static_cast<TVideoFormat>(video.VideoFormat) != TVideoFormat::vfM4V)
+        options.VideoCodec = VideoEncoderCode(video.VideoEncoder);
+    if (options.VideoCodec == "libx264")
+        options.Preset = kX264Preset;
+    options.BoolOption2 = true; // the encoder writes a fresh temporary file
+}
+
+} // namespace
+
+TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flags, const TConfigFlagV& config)
+    : FFlags(flags), FConfig(config), FPassCount(flags.MusicFile.empty() ? 1 : 2) {}
+
+TBaseImage2Video::~TBaseImage2Video() {
+    FEncoder.reset();
+    FFrameInput.reset();
+    if (TFFLogger* logger = FF_Logger())
+        logger->OnLog = nullptr;
+    for (const auto& file : FTempFiles)
+        DeleteFileIfExists(file);
+    LogOut("End TBaseImage2Video.Destroy");
+}
+
+std::string TBaseImage2Video::ErrorText() const {
+    std::lock_guard guard(FErrorLock);
+    return FErrorText;
+}
+
+void TBaseImage2Video::SetErrorText(const std::string& text) {
+    std::lock_guard guard(FErrorLock);
+    FErrorText = text;
+}
+
+bool TBaseImage2Video::CancelRequested() const {
+    return FOwnerThread && FOwnerThread->Terminated();
+}
+
+void TBaseImage2Video::LogOut(const std::string& text) const {
+    if (FConfig.Log)
+        FConfig.Log->LogTimeMsg("Video : " + text);
+}
+
+void TBaseImage2Video::SetOutputSize(int width, int height) {
+    FOutputWidth = RoundUpTo4(width);
+    FOutputHeight = RoundUpTo4(height);
+}
+
+void TBaseImage2Video::PostProgressMessage(int percent) {
+    if (CancelRequested())
+        throw EConvertError(kUserCancel);
+    if (!FConfig.NotifyWnd)
+        return;
+    TEngineMessage message;
+    message.Msg = FConfig.ProgressMsg;
+    message.WParam = FOwnerThread ? (static_cast<int64_t>(FOwnerThread->TaskCount()) << 16) |
+                                        (FOwnerThread->CurrentIndex() & 0xFFFF)
+                                  : 0x10000;
+    message.LParam = TotalProgress(percent, FPassIndex, FPassCount);
+    FConfig.NotifyWnd->PostEngineMessage(message);
+}
+
+void TBaseImage2Video::PostSuccessMessage() {
+    if (!FConfig.NotifyWnd)
+        return;
+    TEngineMessage message;
+    message.Msg = FConfig.SuccessMsg;
+    message.WParam = FOwnerThread ? FOwnerThread->TaskCount() : 1;
+    message.LParam = FOwnerThread ? FOwnerThread->CurrentIndex() : 0;
+    FConfig.NotifyWnd->PostEngineMessage(message);
+}
+
+bool TBaseImage2Video::InitVidpak() {
+    LogOut("TBaseImage2Video.InitVidpak");
+    GEnabledSynchronize = false;
+    FEncoder = std::make_unique<TFFEncoder>();
+    FFrameInput = std::make_unique<TFrameInputAdapter>();
+    FEncoder->LogTaskSummary = false;
+    FEncoder->OnProgress = [this](TFFEncoder&, const TProgressInfo& info) {
+        VidpakProgress(info.FrameNumber);
+    };
+    FEncoder->OnTerminate = [this](TFFEncoder&) { LogOut("VidpakTerminate"); };
+    FFrameInput->OnReadHeader = [this](TFrameInputAdapter&) { LogOut("FIAReadHeader"); };
+    FFrameInput->OnReadClose = [this](TFrameInputAdapter&) { LogOut("FIAReadClose"); };
+    FFrameInput->OnReadFrame = [this](TFrameInputAdapter&, TYUVFrameBuffer& buffer,
+                                      const TInputFrameInfo& info) {
+        return FIAReadFrameYUV(buffer, info);
+    };
+    FFLoggerNeeded().OnLog = [this](TFFLogger&, uint64_t threadId, int level,
+                                    const std::string& text) {
+        FFLoggerLog(threadId, level, text);
+    };
+    if (!FEncoder->LoadAVLib(FConfig.FFLibDir)) {
+        SetErrorText("Error:" + FEncoder->LastErrorMessage());
+        return false;
+    }
+    register_frameinput();
+    LogOut("TBaseImage2Video.InitVidpak...end");
+    return true;
+}
+
+bool TBaseImage2Video::SetInputOutput(const std::string& outputFile) {
+    char inputName[256];
+    std::snprintf(inputName, sizeof inputName, "a=%llu;r=%d/%d;s=%d*%d;bpp=%d;t=%s;pf=yuv420p",
+                  static_cast<unsigned long long>(FFrameInput->Id()), FFlags.VideoConfig.FrameRate,
+                  1, FOutputWidth, FOutputHeight, 24, "yuv");
+    FEncoder->ClearTasks();
+    TInputOptions inputOptions;
+    FEncoder->InitInputOptions(inputOptions);
+    inputOptions.FileFormat = "frameinput";
+    LogOut("Vidpak.AddTask");
+    const int task = FEncoder->AddTask(inputName, inputOptions);
+    if (task < 0) {
+        SetErrorText("Vidpak.AddTask Error:" + FEncoder->LastErrorMessage());
+        LogOut(ErrorText());
+        return false;
+    }
+    TOutputOptions outputOptions;
+    FEncoder->InitOutputOptions(outputOptions);
+    FillOutputOptions(FFlags.VideoConfig, FOutputWidth, FOutputHeight, outputOptions);
+    LogOut("GIF Convert VideoBitrate: " + std::to_string(FFlags.VideoConfig.VideoBitrate));
+    LogOut("GIF Convert Vidpak.SetOutputFile");
+    if (!FEncoder->SetOutputFile(task, outputFile, outputOptions)) {
+        FEncoder->RemoveTask(task);
+        SetErrorText("SetOutputFile Error: " + FEncoder->LastErrorMessage());
+        LogOut(ErrorText());
+        return false;
+    }
+    return true;
+}
+
+void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
+    const bool withMusic = !FFlags.MusicFile.empty();
+    std::string encoderOutput;
+    if (withMusic) {
+        const std::string tempDir = FConfig.TempDir.empty()
+                                        ? AddDirChar(std::filesystem::temp_directory_path())
+                                        : AddDirChar(FConfig.TempDir);
+        encoderOutput = tempDir + CreateNewGUID() + ExtractFileExt(FFlags.DestFile);
+    } else {
+        encoderOutput = NewTempFileBeside(FFlags.DestFile);
+    }
+    AddTempFile(encoderOutput);
+    if (!InitVidpak()) {
+        SetErrorText("Error in InitVidpak");
+        return;
+    }
+    if (!SetUpEncoderTask(encoderOutput))
+        return;
+    FEncoder->Start(0);
+    if (logStartOver)
+        LogOut("Vidpak.Start over");
+    if (!ErrorText().empty())
+        return;
+    if (withMusic) {
+        FPassIndex = 1;
+        MergeAV(encoderOutput);
+    } else {
+        CommitOutput(encoderOutput);
+    }
+}
+
+bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
+    LogOut("FF_Lock_Vidpak");
+    bool ready;
+    {
+        TVidpakLockGuard lock;
+        ready = SetInputOutput(encoderOutput);
+    }
+    LogOut("FF_UnLock_Vidpak");
+    if (!ready)
+        SetErrorText("Error in SetInputOutput");
+    return ready;
+}
+
+std::string TBaseImage2Video::NewTempFileBeside(const std::string& fileName) const {
+    // Same folder, so the final rename is atomic and never crosses file systems.
+    std::string guid = CreateNewGUID();
+    guid = guid.substr(1, 8);
+    return ExtractFilePath(fileName) + ".~" + FileNameWithoutExt(fileName) + "-" + guid +
+           ExtractFileExt(fileName);
+}
+
+void TBaseImage2Video::CommitOutput(const std::string& tempFile) {
+    std::error_code error;
+    std::filesystem::rename(tempFile, FFlags.DestFile, error);
+    if (error)
+        SetErrorText("Cannot write \"" + FFlags.DestFile + "\": " + error.message());
+}
+
+void TBaseImage2Video::MergeAV(const std::string& videoFile) {
+    LogOut("Begin MergeAV...");
+    TAudioVideoMerge merger;
+    TAVMergeOption options;
+    options.FFLibDir = FConfig.FFLibDir;
+    options.TempDir = FConfig.TempDir;
+    options.VideoFile = videoFile;
+    options.AudioFiles = {FFlags.MusicFile};
+    options.OutputFile = FFlags.DestFile;
+    options.VideoConfig = FFlags.VideoConfig;
+    options.MusicLoop = FFlags.MusicLoop;
+    options.OnProgress = [this, &merger](uint8_t percent) {
+        if (CancelRequested()) {
+            SetErrorText(kUserCancel);
+            merger.Stop();
+            return;
+        }
+        PostProgressMessage(percent);
+    };
+    options.OnError = [this](const std::string& text) { SetErrorText(text); };
+    options.Log = FConfig.Log;
+    CopyAVMOption(options, merger.Options());
+    if (!merger.StartMerge() && ErrorText().empty())
+        SetErrorText(CancelRequested() ? kUserCancel : "Merging the music failed");
+    LogOut("End MergeAV");
+}
+
+int TBaseImage2Video::FIAReadFrameYUV(TYUVFrameBuffer& buffer, const TInputFrameInfo& info) {
+    const int64_t n = info.FrameNumber;
+    if (n < 5)
+        LogOut(Format("FIAReadFrameDC Frame: %lld", n));
+    int result = FFDrawFrame(buffer, n);
+    if (n < 5)
+        LogOut(Format("FIAReadFrameDC Drawed: %lld", n));
+    if (CancelRequested()) {
+        result = -1;
+        SetErrorText(kUserCancel);
+    }
+    return result;
+}
+
+void TBaseImage2Video::VidpakProgress(int64_t frameNumber) {
+    // A cancel is reported by the frame source (end of input, "User Cancel"), so
+    // the run still gets its finish message.
+    if (CancelRequested())
+        return;
+    const int32_t total = VideoFrameCount();
+    const int percent =
+        total > 0 ? static_cast<int>(std::lround(100.0 * frameNumber / total)) : 100;
+    PostProgressMessage(percent);
+}
+
+void TBaseImage2Video::FFLoggerLog(uint64_t threadId, int level, const std::string& text) {
+    if (level != 0)
+        return;
+    LogOut("#" + std::to_string(threadId) + "." + std::to_string(level) + ": " + text);
+    SetErrorText(text);
+}
+
+void TBaseImage2Video::DeliverPicture(const TBitmap& picture, TYUVFrameBuffer& buffer, int64_t n) {
+    if (!FConfig.OnCustomDraw) {
+        buffer.FillFromBGRA(picture.Bits(), picture.Width(), picture.Height(), picture.Stride());
+        return;
+    }
+    if (FFrameBitmap.Width() != FOutputWidth || FFrameBitmap.Height() != FOutputHeight)
+        FFrameBitmap.SetSize(FOutputWidth, FOutputHeight);
+    StretchBitmap(picture, FFrameBitmap);
+    TFrameSurface surface{FFrameBitmap.Bits(), FOutputWidth, FOutputHeight, FFrameBitmap.Stride(),
+                          false};
+    FConfig.OnCustomDraw(surface, FOutputWidth, FOutputHeight, static_cast<int>(n - 1),
+                         VideoFrameCount());
+    buffer.FillFromBGRA(FFrameBitmap.Bits(), FOutputWidth, FOutputHeight, FFrameBitmap.Stride());
+}
+
+} // namespace loopconv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ConvertFlags.h"
+#include "util/SafeThread.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace loopconv {
+
+class TBaseImage2Video;
+class TGIFSubImage;
+
+// Converts the tasks of one run one after another on a background thread, asks
+// before overwriting, stops at the first error and reports through posted
+// messages.
+class TConvertThreadV : public TSafeThread {
+public:
+    // Copies every record; the caller may free its own at once. Start() runs the
+    // thread.
+    TConvertThreadV(const std::vector<const TConvertFlagV*>& tasks, const TConfigFlagV& config);
+    ~TConvertThreadV() override;
+
+    void Cancel() { Terminate(); }
+    int TaskCount() const { return static_cast<int>(FTasks.size()); }
+    int CurrentIndex() const { return FCurrentIndex; }
+    std::string ErrorText() const;
+
+    // Run on the main thread while the worker waits.
+    void CallSynSubImageBitmap(TGIFSubImage& frame);
+    std::unique_ptr<TMask> CallSynMakeCopySubMask(TGIFSubImage& frame);
+
+protected:
+    void SafeExecute() override;
+    void DoThreadError(const std::string& message) override;
+
+private:
+    // True when the task may be written: no file there, or the answer allows it.
+    bool MayWrite(const TConvertFlagV& task, bool& cancelRun);
+    void SynAskOverWrite();
+    std::unique_ptr<TBaseImage2Video> CreateJob(const TConvertFlagV& task);
+    void SetErrorText(const std::string& text);
+    void PostErrMessage();
+    void PostFinishMessage(int converted, int first);
+
+    std::vector<TConvertFlagV> FTasks;
+    TOverwriteFlag FOverwriteAnswer = TOverwriteFlag::owOverwrite;
+    TConfigFlagV FConfig;
+    std::atomic<int> FCurrentIndex{0};
+    mutable std::mutex FErrorLock;
+    std::string FErrorText;
+};
+
+} // namespace loopconv

@@ -1,0 +1,213 @@
+#include "ConvertThreadV.h"
+#include "JobFixtures.h"
+#include "util/FileUtils.h"
+#include "util/SafeThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace loopconv;
+using namespace testing_support;
+
+namespace {
+
+struct TRun {
+    std::shared_ptr<TRecordingTarget> Target = std::make_shared<TRecordingTarget>();
+    TTempDir Dir;
+    std::vector<TConvertFlagV> Tasks;
+    TConfigFlagV Config;
+    std::vector<std::string> Prompts;
+
+    explicit TRun(TConvertMode mode) { Config = MakeRunConfig(Target, mode, Dir.Path()); }
+
+    std::string Gif(const std::string& name, int frames = 3) {
+        const std::string path = Dir.File(name);
+        WriteTestGif(path, ColourCycleGif(8, 8, frames));
+        return path;
+    }
+    void AnswerPrompts(std::vector<TOverwriteFlag> answers) {
+        auto remaining = std::make_shared<std::vector<TOverwriteFlag>>(std::move(answers));
+        Config.OnOverwritePrompt = [this, remaining](const std::string& file) {
+            Prompts.push_back(ExtractFileName(file));
+            const TOverwriteFlag answer = remaining->front();
+            remaining->erase(remaining->begin());
+            return answer;
+        };
+    }
+    // Runs to the end; the caller's records are dropped right after the constructor.
+    std::unique_ptr<TConvertThreadV> Execute() {
+        std::vector<const TConvertFlagV*> pointers;
+        auto copies = std::make_unique<std::vector<TConvertFlagV>>(Tasks);
+        for (const auto& task : *copies)
+            pointers.push_back(&task);
+        auto worker = std::make_unique<TConvertThreadV>(pointers, Config);
+        copies.reset();
+        worker->Start();
+        worker->WaitFor();
+        return worker;
+    }
+    void Existing(const std::string& name) { std::ofstream(Dir.File(name)) << "old"; }
+};
+
+TEngineMessage Last(const TRecordingTarget& target) {
+    return target.Messages().back();
+}
+
+} // namespace
+
+TEST(ConvertThreadV, ImageRunPostsProgressSuccessAndFinish) {
+    TRun run(TConvertMode::cmImageSerial);
+    run.Tasks = {MakeImageTask(run.Gif("a.gif"), run.Dir.File("out/"), 2),
+                 MakeImageTask(run.Gif("b.gif"), run.Dir.File("out/"), 0),
+                 MakeImageTask(run.Gif("c.gif"), run.Dir.File("out/"), 1)};
+    run.Tasks[1].ImagePrefix = "b_";
+    run.Tasks[2].ImagePrefix = "c_";
+    run.Execute();
+    EXPECT_EQ(run.Target->Sequence(), "PSPSPSF");
+    bool sawSecondTaskProgress = false;
+    for (const auto& message : run.Target->Messages())
+        if (message.Msg == kMsgProgress && (message.WParam & 0xFFFF) == 1)
+            sawSecondTaskProgress = message.WParam == 0x00030001;
+    EXPECT_TRUE(sawSecondTaskProgress);
+    const TEngineMessage finish = Last(*run.Target);
+    EXPECT_EQ(finish.WParam, 3);
+    EXPECT_EQ(finish.LParam, 0);
+    EXPECT_TRUE(FileExists(run.Dir.File("out/b_1.bmp")));
+    EXPECT_TRUE(FileExists(run.Dir.File("out/c_3.jpg")));
+}
+
+TEST(ConvertThreadV, FirstFailingTaskEndsTheRunWithoutFinish) {
+    TRun run(TConvertMode::cmVideo);
+    std::ofstream(run.Dir.File("broken.gif")) << "GIF89a not really";
+    run.Tasks = {MakeVideoTask(run.Dir.File("broken.gif"), run.Dir.File("a.mp4")),
+                 MakeVideoTask(run.Gif("ok.gif"), run.Dir.File("b.mp4"))};
+    const auto worker = run.Execute();
+    EXPECT_EQ(run.Target->Sequence(), "E");
+    const TEngineMessage error = Last(*run.Target);
+    EXPECT_EQ(error.LParam, 0);
+    EXPECT_NE(error.Text.find("broken.gif"), std::string::npos) << error.Text;
+    EXPECT_EQ(worker->ErrorText(), error.Text);
+    EXPECT_FALSE(FileExists(run.Dir.File("b.mp4")));
+}
+
+TEST(ConvertThreadV, OverwriteAnswersSkipAllAndCancel) {
+    struct {
+        const char* Name;
+        std::vector<TOverwriteFlag> Answers;
+        std::vector<std::string> ExpectedPrompts;
+        std::string Sequence;
+        int Converted;
+        int First;
+    } cases[] = {
+        {"no skips only that task",
+         {TOverwriteFlag::owNo, TOverwriteFlag::owOverwrite},
+         {"a.mp4", "c.mp4"},
+         "PSPSF",
+         2,
+         1},
+        {"all asks once", {TOverwriteFlag::owOverwriteAll}, {"a.mp4"}, "PSPSPSF", 3, 0},
+        {"cancel stops the run",
+         {TOverwriteFlag::owOverwrite, TOverwriteFlag::owCancel},
+         {"a.mp4", "c.mp4"},
+         "PSPSF",
+         2,
+         0},
+    };
+    for (const auto& c : cases) {
+        TRun run(TConvertMode::cmVideo);
+        run.Existing("a.mp4");
+        run.Existing("c.mp4");
+        const std::string gif = run.Gif("in.gif");
+        run.Tasks = {MakeVideoTask(gif, run.Dir.File("a.mp4")),
+                     MakeVideoTask(gif, run.Dir.File("b.mp4")),
+                     MakeVideoTask(gif, run.Dir.File("c.mp4"))};
+        run.AnswerPrompts(c.Answers);
+        run.Execute();
+        EXPECT_EQ(run.Prompts, c.ExpectedPrompts) << c.Name;
+        EXPECT_EQ(run.Target->Sequence(), c.Sequence) << c.Name;
+        EXPECT_EQ(Last(*run.Target).WParam, c.Converted) << c.Name;
+        EXPECT_EQ(Last(*run.Target).LParam, c.First) << c.Name;
+    }
+}
+
+TEST(ConvertThreadV, AFolderAtTheDestinationIsNeverAskedAbout) {
+    TRun run(TConvertMode::cmImageSerial);
+    ForceDirectories(run.Dir.File("out/"));
+    run.Tasks = {MakeImageTask(run.Gif("a.gif"), run.Dir.File("out/"), 2)};
+    run.AnswerPrompts({});
+    run.Execute();
+    EXPECT_TRUE(run.Prompts.empty());
+    EXPECT_EQ(run.Target->Sequence(), "PSF");
+}
+
+TEST(ConvertThreadV, CancelDuringAVideoTaskReportsUserCancelThenFinish) {
+    TRun run(TConvertMode::cmVideo);
+    const std::string gif = run.Gif("in.gif", 40);
+    run.Tasks = {MakeVideoTask(gif, run.Dir.File("a.mp4")),
+                 MakeVideoTask(gif, run.Dir.File("b.mp4"))};
+    run.Existing("b.mp4");
+    run.Config.OnOverwritePrompt = [](const std::string&) { return TOverwriteFlag::owOverwrite; };
+    TConvertThreadV* current = nullptr;
+    run.Target->OnMessage = [&current](const TEngineMessage& message) {
+        if (message.Msg == kMsgProgress && (message.WParam & 0xFFFF) == 1 && current)
+            current->Cancel();
+    };
+    std::vector<const TConvertFlagV*> pointers = {&run.Tasks[0], &run.Tasks[1]};
+    TConvertThreadV worker(pointers, run.Config);
+    current = &worker;
+    worker.Start();
+    worker.WaitFor();
+    const auto messages = run.Target->Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2].Msg, kMsgError);
+    EXPECT_EQ(messages[messages.size() - 2].Text, "User Cancel");
+    EXPECT_EQ(messages.back().Msg, kMsgFinish);
+    EXPECT_EQ(messages.back().WParam, 1);
+    EXPECT_TRUE(FileExists(run.Dir.File("a.mp4")));
+    // The cancelled task left the earlier file as it was and no temporary file.
+    std::ifstream old(run.Dir.File("b.mp4"));
+    std::string content;
+    std::getline(old, content);
+    EXPECT_EQ(content, "old");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(run.Dir.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 3); // in.gif, a.mp4, b.mp4
+}
+
+TEST(ConvertThreadV, CancelDuringAnImageTaskReportsUserCancelWithoutFinish) {
+    TRun run(TConvertMode::cmImageSerial);
+    run.Tasks = {MakeImageTask(run.Gif("a.gif", 12), run.Dir.File("out/"), 0)};
+    TConvertThreadV* current = nullptr;
+    run.Target->OnMessage = [&current](const TEngineMessage& message) {
+        if (message.Msg == kMsgProgress && current)
+            current->Cancel();
+    };
+    std::vector<const TConvertFlagV*> pointers = {&run.Tasks[0]};
+    TConvertThreadV worker(pointers, run.Config);
+    current = &worker;
+    worker.Start();
+    worker.WaitFor();
+    EXPECT_EQ(run.Target->Sequence(), "PE");
+    EXPECT_EQ(Last(*run.Target).Text, "User Cancel");
+}
+
+TEST(ConvertThreadV, SynchronisedCallsRunOnTheWaitingMainThread) {
+    SetSynchronizeWakeHook([] {}); // a main loop that only the wait serves
+    TRun run(TConvertMode::cmVideo);
+    run.Existing("a.mp4");
+    run.Tasks = {MakeVideoTask(run.Gif("in.gif"), run.Dir.File("a.mp4"))};
+    std::thread::id promptThread;
+    run.Config.OnOverwritePrompt = [&promptThread](const std::string&) {
+        promptThread = std::this_thread::get_id();
+        return TOverwriteFlag::owOverwrite;
+    };
+    run.Execute();
+    SetSynchronizeWakeHook(nullptr);
+    EXPECT_EQ(promptThread, std::this_thread::get_id());
+    EXPECT_EQ(run.Target->Sequence(), "PSF");
+}

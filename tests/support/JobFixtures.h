@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ConvertFlags.h"
+#include "TestGif.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Collects the engine's messages as a window would receive them.
+class TRecordingTarget : public loopconv::TNotifyTarget {
+public:
+    void PostEngineMessage(const loopconv::TEngineMessage& message) override;
+    std::vector<loopconv::TEngineMessage> Messages() const;
+    // The ids in order, progress messages folded: "P" once per run of progress, then S/E/F.
+    std::string Sequence() const;
+    std::function<void(const loopconv::TEngineMessage&)> OnMessage; // runs on the worker
+
+private:
+    mutable std::mutex FLock;
+    std::vector<loopconv::TEngineMessage> FMessages;
+};
+
+loopconv::TConfigFlagV MakeRunConfig(std::shared_ptr<TRecordingTarget> target,
+                                     loopconv::TConvertMode mode, const std::string& tempDir);
+// A video task for MP4 at the source size, 25 fps.
+loopconv::TConvertFlagV MakeVideoTask(const std::string& source, const std::string& dest,
+                                      int format = 9);
+loopconv::TConvertFlagV MakeImageTask(const std::string& source, const std::string& folder,
+                                      int imageFormat);
+// A small animation: `frames` full frames cycling through four colours, 4 cs each.
+TTestGif ColourCycleGif(int width, int height, int frames);
+// Palette used by ColourCycleGif: red, green, blue, white (0xRRGGBB).
+extern const uint32_t kCyclePalette[4];
+
+} // namespace testing_support
+
+namespace testing_support {
+// A 16-bit PCM WAV with a sine tone, written by the test.
+void WriteSineWav(const std::string& path, double seconds, int sampleRate, int channels);
+} // namespace testing_support
