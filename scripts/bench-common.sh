@@ -12,7 +12,9 @@ bench_setup() {
     local sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
-  "$bench_root/scripts/build" >/dev/null
+  "$bench_root/scripts/install-deps"
+  cmake -S "$bench_root" -B "$bench_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$bench_root/build" --target loopconv_cli >/dev/null
   BENCH_CORPUS=${BENCH_CORPUS:-$bench_root/../bench-corpus}
   if [ ! -f "$BENCH_CORPUS/long.gif" ]; then
     "$bench_root/../shared/bench/make-corpus.sh" "$BENCH_CORPUS" >&2

@@ -1,9 +1,88 @@
+#include "mainwindow/MainFrm.h"
+#include "project/AxConfig.h"
+#include "shell/AxApp.h"
+#include "shell/ExitCodes.h"
+#include "shell/InstanceGuard.h"
+#include "shell/MsgBox.h"
+#include "shell/PlatformChoice.h"
+#include "shell/SyncWakeHook.h"
+
 #include <QApplication>
-#include <QLabel>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace loopconv;
+
+namespace {
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// With no display the window would wait for a user who cannot see it.
+int RefuseWindowWithoutDisplay(const std::vector<std::string>& args) {
+    if (!args.empty())
+        std::cerr << "loopcast: no such input file: " << args[0]
+                  << " (and no display to open the program on)" << std::endl;
+    else
+        std::cerr << "loopcast: no display to open the program on; to convert without one: "
+                     "loopcast IN.gif OUT.mp4"
+                  << std::endl;
+    return kExitNoWindow;
+}
+
+int ReportMissingInstallInfo(const TApp& app) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Installation information missing, try \"Run as administrator\" or "
+                  "reinstall \"%s\".",
+                  app.GetAppTitle().c_str());
+    MsgBox(text, 1, 4, 1);
+    return kExitNoInstallInfo;
+}
+
+int RunMainWindow(TApp& app) {
+    TMainForm form;
+    if (app.CmdLineMode) {
+        form.RunCommandLine();
+        return QApplication::exec();
+    }
+    TInstanceServer server(InstanceSocketPath(), [&form] { form.ActivateFromOtherInstance(); });
+    server.Listen();
+    form.show();
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QLabel label("Loopcast");
-    label.show();
-    return application.exec();
+    const std::vector<std::string> args = ArgumentsOf(argc, argv);
+    const bool noDisplay = SelectHeadlessPlatform();
+    QApplication uiApp(argc, argv);
+    TApp app(args);
+    SetApp(&app);
+    QApplication::setApplicationDisplayName(QString::fromStdString(app.GetAppTitle()));
+    SetMsgBoxConsole(app.CmdLineMode);
+    InstallMsgBoxHook();
+    const TSyncWakeHook syncWakeHook;
+    app.Startup();
+    Config();
+
+    int exitCode = kExitOk;
+    if (!app.CmdLineMode && noDisplay) {
+        exitCode = RefuseWindowWithoutDisplay(args);
+    } else if (!app.CmdLineMode && !app.CheckSingleInstance()) {
+        SignalRunningInstance(InstanceSocketPath());
+    } else if (!app.HasInstallInfo()) {
+        exitCode = ReportMissingInstallInfo(app);
+    } else {
+        Config().Load();
+        app.SyncInstallGUID();
+        exitCode = RunMainWindow(app);
+    }
+    SetApp(nullptr);
+    return exitCode;
 }

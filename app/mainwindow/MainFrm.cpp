@@ -1,0 +1,223 @@
+#include "mainwindow/MainFrm.h"
+
+#include "project/AxConfig.h"
+#include "project/BaseProjMsgBox.h"
+#include "project/LogObj.h"
+#include "project/OfferedFormats.h"
+#include "project/TaskHelpers.h"
+#include "shell/AxApp.h"
+#include "shell/ConsoleProgress.h"
+#include "shell/EngineEvents.h"
+#include "shell/ExitCodes.h"
+#include "shell/MsgBox.h"
+#include "util/EngineError.h"
+#include "util/FileUtils.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMetaObject>
+#include <QUrl>
+
+#include <cctype>
+#include <iostream>
+#include <unistd.h>
+
+namespace loopconv {
+
+namespace {
+
+uint8_t ImageFormatOfKeyword(const std::string& keyword) {
+    std::string upper = keyword;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "PNG")
+        return 2;
+    if (upper == "JPEG")
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), FProject(std::make_unique<TAxProj>()), lblStatus(new QLabel(this)) {
+    setWindowTitle(QString::fromStdString(App().GetAppTitle()));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setText(QString::fromStdString(App().GetAppTitle()));
+    setCentralWidget(lblStatus);
+    resize(830, 600);
+}
+
+TMainForm::~TMainForm() {
+    Config().Save(true);
+    if (FRunTarget)
+        FRunTarget->Detach();
+    FCmdTask = nullptr;
+    FProject.reset();
+}
+
+void TMainForm::ActivateFromOtherInstance() {
+    MsgOut("Activated by another instance");
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt) {
+    if (FRunTarget)
+        FRunTarget->Detach();
+    FRunTarget = std::make_shared<TQtNotifyTarget>(this, ++FRunNumber);
+    FProject->Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), nullptr);
+}
+
+void TMainForm::customEvent(QEvent* event) {
+    if (event->type() != TEngineEvent::EventType()) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    const auto* engineEvent = static_cast<TEngineEvent*>(event);
+    // A cancelled run may still have messages queued when the next one starts.
+    if (engineEvent->RunNumber == FRunNumber)
+        HandleEngineMessage(engineEvent->Message);
+}
+
+void TMainForm::HandleEngineMessage(const TEngineMessage& message) {
+    switch (message.Msg) {
+    case kMsgProgress:
+        HandleProgress(message);
+        break;
+    case kMsgSuccess:
+        HandleTaskDone(message);
+        break;
+    case kMsgError:
+        HandleError(message);
+        break;
+    case kMsgFinish:
+        HandleFinish(message);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::HandleProgress(const TEngineMessage& message) {
+    const int index = static_cast<int>(message.WParam & 0xFFFF);
+    const int count = static_cast<int>((message.WParam >> 16) & 0xFFFF);
+    const int percent = static_cast<int>(message.LParam);
+    if (FConsole) {
+        FConsole->Update(percent);
+        return;
+    }
+    lblStatus->setText(QString("%1 / %2: %3%").arg(index + 1).arg(count).arg(percent));
+}
+
+void TMainForm::HandleTaskDone(const TEngineMessage& message) {
+    if (App().CmdLineMode) {
+        if (FConsole)
+            FConsole->Finish();
+        std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
+        Terminate(kExitOk);
+        return;
+    }
+    lblStatus->setText(QString("%1: 100%").arg(message.LParam + 1));
+}
+
+void TMainForm::HandleError(const TEngineMessage& message) {
+    const std::string text = message.Text;
+    if (FConsole)
+        FConsole->Finish();
+    if (text != kUserCancel)
+        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning, 1);
+    if (App().CmdLineMode)
+        Terminate(kExitConvertFailed);
+}
+
+void TMainForm::HandleFinish(const TEngineMessage& message) {
+    if (App().CmdLineMode) {
+        // Reached without a task done only when nothing was written.
+        if (!FTerminating) {
+            std::cerr << "loopcast: nothing was converted" << std::endl;
+            Terminate(kExitConvertFailed);
+        }
+        return;
+    }
+    if (message.WParam <= 0)
+        return;
+    if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", kMbYesNo,
+               kMbIconQuestion, 1) != kIdYes)
+        return;
+    const TAxTask* task = FProject->GetCheckedTask(static_cast<int>(message.LParam));
+    if (!task && FProject->Tasks.Count() > 0)
+        task = FProject->Tasks.Items(0);
+    if (task)
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(FProject->GetOutputFolder(*task))));
+}
+
+void TMainForm::Terminate(int exitCode) {
+    if (FTerminating)
+        return;
+    FTerminating = true;
+    // Queued, so that a request made before the event loop runs still ends it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
+        Qt::QueuedConnection);
+}
+
+std::string TMainForm::CommandLineOutput() const {
+    if (!FCmdTask)
+        return {};
+    return FCmdImageMode ? FProject->GetOutputFolder(*FCmdTask)
+                         : FProject->GetOutputFile(*FCmdTask);
+}
+
+bool TMainForm::PrepareCommandLineTask() {
+    const TApp& app = App();
+    try {
+        FCmdTask = &FProject->AddTask(app.CmdInputFile);
+    } catch (const EConvertError& error) {
+        MsgBox(error.what(), kMbOk, kMbIconError, 1);
+        Terminate(kExitBadInput);
+        return false;
+    }
+    FCmdTask->Checked = true;
+    if (!app.CmdOutput.empty()) {
+        if (app.CmdImageFormat.empty()) {
+            FCmdTask->Title = FileNameWithoutExt(app.CmdOutput);
+            FProject->OutputDir = ExtractFilePath(app.CmdOutput);
+        } else {
+            FProject->OutputDir = AddDirChar(app.CmdOutput);
+        }
+        FProject->UseInputDir = false;
+        if (app.CmdImageFormat.empty()) {
+            const uint8_t id = FormatFromExtension(ExtractFileExt(app.CmdOutput));
+            if (!IsFormatOffered(id)) {
+                MsgBox("Unsupported output file type: " + app.CmdOutput +
+                           " (use .avi, .flv, .mkv, .mov, .mp4, .mpg or .wmv)",
+                       kMbOk, kMbIconError, 1);
+                Terminate(kExitBadFormat);
+                return false;
+            }
+            SetVideoFormat(*FCmdTask, id, FCmdTask->VideoQuality, true);
+            UpdateOutputValues(*FCmdTask);
+        }
+    }
+    if (!app.CmdImageFormat.empty()) {
+        FCmdTask->ImageFormat = ImageFormatOfKeyword(app.CmdImageFormat);
+        FCmdTask->ImageQuality = static_cast<uint8_t>(app.CmdImageQuality & 0xFF);
+    }
+    return true;
+}
+
+void TMainForm::RunCommandLine() {
+    if (!PrepareCommandLineTask())
+        return;
+    FCmdImageMode = !App().CmdImageFormat.empty();
+    FConsole = std::make_unique<TConsoleProgress>(std::cerr, ExtractFileName(App().CmdInputFile),
+                                                  isatty(STDERR_FILENO) == 1);
+    StartConvert(FCmdImageMode, nullptr);
+}
+
+} // namespace loopconv

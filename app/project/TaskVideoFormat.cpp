@@ -1,0 +1,62 @@
+#include "project/TaskHelpers.h"
+
+#include "vidpak/VideoFormat.h"
+#include "vidpak/VideoOutputInfo.h"
+
+#include <charconv>
+#include <string>
+
+namespace loopconv {
+
+namespace {
+
+constexpr int kFallbackFPS = 25;
+
+int FrameRateOf(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return kFallbackFPS;
+    return value;
+}
+
+int RoundUpTo4(int value) {
+    return (value + 3) / 4 * 4;
+}
+
+TVideoOutputInfo OutputInfoOf(uint8_t format) {
+    return TVideoOutputInfo(static_cast<TVideoFormat>(format));
+}
+
+} // namespace
+
+void SetVideoFormat(TAxTask& task, uint8_t format, uint8_t quality, bool resetFrameRate) {
+    task.VideoFormat = format;
+    task.VideoQuality = quality;
+    const TVideoOutputInfo info = OutputInfoOf(format);
+    task.VideoEncoder = info.DefVideoEncoder;
+    if (resetFrameRate)
+        task.FrameRate = FrameRateOf(info.DefFPS);
+    task.AudioEncoder = info.DefAudioEncoder;
+    task.Channels = info.DefChannelCount;
+    task.AudioBitrate = info.DefAudioBitrate;
+    task.SampleRate = info.DefAudioSampleRate;
+}
+
+void UpdateOutputValues(TAxTask& task) {
+    UpdateOutputSize(task, true);
+    // The encoder prices the padded frame it really encodes.
+    const int width4 = RoundUpTo4(task.Width);
+    const int height4 = RoundUpTo4(task.Height);
+    // MPEG-2 NTSC and PAL allow one frame rate each.
+    if (task.VideoFormat == static_cast<uint8_t>(TVideoFormat::vfMPEG2NTSC))
+        task.FrameRate = 30;
+    else if (task.VideoFormat == static_cast<uint8_t>(TVideoFormat::vfMPEG2PAL))
+        task.FrameRate = 25;
+    if (task.VideoQuality != kQualityCustom)
+        task.VideoBitrate = OutputInfoOf(task.VideoFormat)
+                                .VBitrate(width4, height4, task.FrameRate,
+                                          static_cast<TVQuality>(task.VideoQuality));
+}
+
+} // namespace loopconv
