@@ -34,7 +34,10 @@ void TConvertThreadV::SetErrorText(const std::string& text) {
 }
 
 void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& frame) {
-    Synchronize([&frame] { frame.GetBitmap(); });
+    // The first use of a frame happens on the main thread. Our GIF layer decodes every frame
+    // while loading, so the call only touches the frame: making its 32-bit bitmap here would
+    // keep four bytes per pixel of every frame alive for the whole job.
+    Synchronize([&frame] { (void)frame.Indices(); });
 }
 
 std::unique_ptr<TMask> TConvertThreadV::CallSynMakeCopySubMask(TGIFSubImage& frame) {
