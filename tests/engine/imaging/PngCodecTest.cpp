@@ -189,8 +189,9 @@ constexpr size_t kColorTypeOffset = 25; // inside IHDR
 
 } // namespace
 
+// Pictures of more than 256 colours; fewer are indexed (PngPaletteTest).
 TEST(PngEncoderTest, WithoutMaskWritesOpaqueRgb) {
-    for (const auto& [width, height] : {std::pair{1, 1}, {1, 9}, {9, 1}, {37, 23}}) {
+    for (const auto& [width, height] : {std::pair{2, 200}, {200, 2}, {37, 23}}) {
         const TBitmap pattern = imaging_test::MakePattern(width, height);
         const std::vector<uint8_t> file = EncodePng(pattern, nullptr);
         EXPECT_EQ(file[kColorTypeOffset], PNG_COLOR_TYPE_RGB);
@@ -201,15 +202,15 @@ TEST(PngEncoderTest, WithoutMaskWritesOpaqueRgb) {
 }
 
 TEST(PngEncoderTest, MaskMakesTransparentPixelsAlphaZeroAndKeepsTheirColour) {
-    const TBitmap pattern = imaging_test::MakePattern(13, 5);
-    TMask mask(13, 5, 0);
+    const TBitmap pattern = imaging_test::MakePattern(37, 23);
+    TMask mask(37, 23, 0);
     mask.FillRect({2, 1, 7, 4}, 1);
     const std::vector<uint8_t> file = EncodePng(pattern, &mask);
     EXPECT_EQ(file[kColorTypeOffset], PNG_COLOR_TYPE_RGB_ALPHA);
     const TBitmap decoded = DecodePng(file.data(), file.size());
     EXPECT_EQ(imaging_test::MaxChannelDifference(decoded, pattern, false), 0);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 13; ++x)
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
             EXPECT_EQ(decoded.PixelBGRA(x, y) >> 24, mask.At(x, y) ? 0u : 255u) << x << "," << y;
 }
 
