@@ -1,33 +1,18 @@
 #include "gifpak/GifDecoder.h"
 
 #include "gifpak/GifError.h"
+#include "gifpak/GifFrameCodes.h"
+#include "gifpak/GifFrameTasks.h"
+#include "gifpak/GifHandle.h"
 #include "gifpak/GifSource.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace loopconv {
 
 namespace {
-
-struct TGifFileCloser {
-    void operator()(GifFileType* gif) const {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-using TGifFilePtr = std::unique_ptr<GifFileType, TGifFileCloser>;
-
-int ReadFromSource(GifFileType* gif, GifByteType* buffer, int size) {
-    if (size <= 0)
-        return 0;
-    auto* source = static_cast<TGIFSource*>(gif->UserData);
-    return static_cast<int>(source->Read(buffer, static_cast<size_t>(size)));
-}
 
 // Damage that ends decoding; the frames before it are kept.
 class EGIFDamage : public std::runtime_error {
@@ -35,19 +20,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The image row that the n-th row stored in an interlaced frame belongs to: the four passes
-// hold every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
-int InterlacedRow(int storedRow, int height) {
-    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass) {
-        const int rowsInPass =
-            height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
-        if (storedRow < rowsInPass)
-            return kStart[pass] + storedRow * kStep[pass];
-        storedRow -= rowsInPass;
-    }
-    return height; // past the frame: never copied
-}
+// A size over the budget: refuses the whole file once decoding gets there.
+class EGIFRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where decoding stops before the trailer, and why.
+struct TGIFStop {
+    size_t FrameCount = 0; // frames before the stop
+    std::string Reason;
+    bool Refused = false; // the whole file fails, not only what follows
+};
+
+// A frame found by the record walk, decoded afterwards.
+struct TPendingFrame {
+    TGIFFrameInfo Info;
+    TGIFColorTablePtr Colors;
+    TGIFFrameCodes Codes;
+    std::vector<uint8_t> Indices;
+    std::string Damage;
+};
 
 TRect ClipToScreen(const GifImageDesc& desc, int screenWidth, int screenHeight) {
     TRect bounds;
@@ -66,6 +59,14 @@ std::string SizeText(int64_t width, int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+std::string FrameName(size_t index) {
+    return "frame " + std::to_string(index + 1);
+}
+
+// LZW decoding is nearly all of a load, so it runs in two passes: the record walk copies each
+// frame's codes without decoding them, then the frames are decoded on several threads. The
+// outcome is that of decoding frame by frame: the first damage in file order, whether in the
+// records or in a frame's codes, ends the animation there.
 class TGIFDecoder {
 public:
     TGIFDecoder(TGIFSource& source, const std::string& fileName, const TGIFPixelBudget& budget)
@@ -76,18 +77,21 @@ public:
 private:
     void Open();
     void ReadScreen();
+    void ReadRecords();
     bool ReadRecord(); // false at the trailer
     void ReadExtension();
     void ReadFrame();
     void CheckFrameBudget(const GifImageDesc& desc);
-    std::vector<uint8_t> ReadPixels(const GifImageDesc& desc, const TRect& bounds);
-    void SkipPixels();
+    bool CopyCodes(std::vector<uint8_t>& bytes);
     TGIFFrameInfo TakeFrameInfo(const TRect& bounds);
+    void DecodeFrames();
+    bool DecodeFrame(TPendingFrame& frame);
+    void KeepFrames();
     void Check(int result, const std::string& context) const;
     // The frame being read, and the place between frames, for damage reports.
-    std::string FrameName() const { return "frame " + std::to_string(FContents.Frames.size() + 1); }
+    std::string NextFrameName() const { return FrameName(FPending.size()); }
     std::string Position() const {
-        const size_t count = FContents.Frames.size();
+        const size_t count = FPending.size();
         return count == 0 ? "before the first frame" : "after frame " + std::to_string(count);
     }
 
@@ -99,6 +103,8 @@ private:
     TGIFColorTablePtr FGlobalColors;
     GraphicsControlBlock FControl{};
     int64_t FTotalPixels = 0;
+    std::vector<TPendingFrame> FPending;
+    std::optional<TGIFStop> FStop;
 };
 
 TGIFContents TGIFDecoder::Decode() {
@@ -106,14 +112,14 @@ TGIFContents TGIFDecoder::Decode() {
         RaiseGIFError(FFileName, "the file is empty");
     Open();
     ReadScreen();
-    try {
-        while (ReadRecord()) {
-        }
-    } catch (const EGIFDamage& damage) {
-        if (FContents.Frames.empty())
-            RaiseGIFError(FFileName, damage.what());
-        FContents.Warning = damage.what();
-    }
+    ReadRecords();
+    FGif.reset();
+    DecodeFrames();
+    KeepFrames();
+    if (FStop && (FStop->Refused || FContents.Frames.empty()))
+        RaiseGIFError(FFileName, FStop->Reason);
+    if (FStop)
+        FContents.Warning = FStop->Reason;
     if (FContents.Frames.empty())
         RaiseGIFError(FFileName, "the file contains no frames");
     return std::move(FContents);
@@ -121,7 +127,7 @@ TGIFContents TGIFDecoder::Decode() {
 
 void TGIFDecoder::Open() {
     int error = 0;
-    FGif.reset(DGifOpen(&FSource, ReadFromSource, &error));
+    FGif = OpenGIFSource(FSource, error);
     if (!FGif)
         RaiseGIFError(FFileName, GifErrorText(error));
 }
@@ -139,6 +145,19 @@ void TGIFDecoder::ReadScreen() {
     const int background = std::clamp(FGif->SBackGroundColor, 0, 255);
     FContents.BackgroundColor = BGRAToColor((*FGlobalColors)[background]);
     FControl.TransparentColor = NO_TRANSPARENT_COLOR;
+}
+
+// The first pass: everything but the LZW decoding. Its stop only counts when no frame before
+// it turns out damaged.
+void TGIFDecoder::ReadRecords() {
+    try {
+        while (ReadRecord()) {
+        }
+    } catch (const EGIFDamage& damage) {
+        FStop = TGIFStop{FPending.size(), damage.what(), false};
+    } catch (const EGIFRefusal& refusal) {
+        FStop = TGIFStop{FPending.size(), refusal.what(), true};
+    }
 }
 
 bool TGIFDecoder::ReadRecord() {
@@ -170,53 +189,53 @@ void TGIFDecoder::ReadExtension() {
 }
 
 void TGIFDecoder::ReadFrame() {
-    Check(DGifGetImageDesc(FGif.get()), FrameName());
+    Check(DGifGetImageDesc(FGif.get()), NextFrameName());
     const GifImageDesc& desc = FGif->Image;
     CheckFrameBudget(desc);
-    const TRect bounds = ClipToScreen(desc, FContents.Width, FContents.Height);
-    std::vector<uint8_t> indices;
-    if (desc.Width > 0 && desc.Height > 0)
-        indices = ReadPixels(desc, bounds);
-    else
-        SkipPixels();
-    TGIFColorTablePtr colors = desc.ColorMap ? MakeGIFColorTable(desc.ColorMap) : FGlobalColors;
-    FContents.Frames.emplace_back(TakeFrameInfo(bounds), std::move(indices), std::move(colors));
+    TPendingFrame frame;
+    frame.Codes = {desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace, {}};
+    frame.Colors = desc.ColorMap ? MakeGIFColorTable(desc.ColorMap) : FGlobalColors;
+    const bool complete = CopyCodes(frame.Codes.Bytes);
+    const bool hasPixels = desc.Width > 0 && desc.Height > 0;
+    if (!hasPixels)
+        frame.Codes.Bytes.clear();
+    if (!complete && !hasPixels)
+        throw EGIFDamage(NextFrameName() + ": " + GifErrorText(FGif->Error));
+    frame.Info = TakeFrameInfo(ClipToScreen(desc, FContents.Width, FContents.Height));
+    FPending.push_back(std::move(frame));
+    // Decoding the copied codes meets the same end of data and reports it first; this stop is
+    // only a fallback.
+    if (!complete)
+        throw EGIFDamage(FrameName(FPending.size() - 1) + ": " + GifErrorText(FGif->Error));
 }
 
 void TGIFDecoder::CheckFrameBudget(const GifImageDesc& desc) {
     const int64_t pixels = int64_t{desc.Width} * desc.Height;
     if (pixels > FBudget.FramePixels)
-        RaiseGIFError(FFileName, FrameName() + " is too large (" +
-                                     SizeText(desc.Width, desc.Height) + " pixels)");
+        throw EGIFRefusal(NextFrameName() + " is too large (" + SizeText(desc.Width, desc.Height) +
+                          " pixels)");
     FTotalPixels += pixels;
     if (FTotalPixels > FBudget.TotalPixels)
-        RaiseGIFError(FFileName, "the frames up to " + FrameName() + " hold more than " +
-                                     std::to_string(FBudget.TotalPixels) + " pixels");
+        throw EGIFRefusal("the frames up to " + NextFrameName() + " hold more than " +
+                          std::to_string(FBudget.TotalPixels) + " pixels");
 }
 
-std::vector<uint8_t> TGIFDecoder::ReadPixels(const GifImageDesc& desc, const TRect& bounds) {
-    const int width = bounds.Width();
-    std::vector<uint8_t> indices(static_cast<size_t>(width) * bounds.Height());
-    std::vector<GifPixelType> row(static_cast<size_t>(desc.Width));
-    for (int storedRow = 0; storedRow < desc.Height; ++storedRow) {
-        Check(DGifGetLine(FGif.get(), row.data(), desc.Width), FrameName());
-        const int y =
-            desc.Top + (desc.Interlace ? InterlacedRow(storedRow, desc.Height) : storedRow);
-        if (width == 0 || y < bounds.Top || y >= bounds.Bottom)
-            continue;
-        std::memcpy(indices.data() + static_cast<size_t>(y - bounds.Top) * width,
-                    row.data() + (bounds.Left - desc.Left), static_cast<size_t>(width));
-    }
-    return indices;
-}
-
-// A frame of width or height 0 still carries a (possibly empty) block chain to step over.
-void TGIFDecoder::SkipPixels() {
+// Copies the code size and the sub-blocks as they are in the file (a frame of width or height
+// 0 still carries a possibly empty chain to step over). False when the file ends inside them.
+bool TGIFDecoder::CopyCodes(std::vector<uint8_t>& bytes) {
     int codeSize = 0;
     GifByteType* block = nullptr;
-    Check(DGifGetCode(FGif.get(), &codeSize, &block), FrameName());
-    while (block)
-        Check(DGifGetCodeNext(FGif.get(), &block), FrameName());
+    const int first = DGifGetCode(FGif.get(), &codeSize, &block);
+    bytes.push_back(static_cast<uint8_t>(codeSize));
+    if (first == GIF_ERROR)
+        return false;
+    while (block) {
+        bytes.insert(bytes.end(), block, block + 1 + block[0]);
+        if (DGifGetCodeNext(FGif.get(), &block) == GIF_ERROR)
+            return false;
+    }
+    bytes.push_back(0);
+    return true;
 }
 
 TGIFFrameInfo TGIFDecoder::TakeFrameInfo(const TRect& bounds) {
@@ -229,6 +248,35 @@ TGIFFrameInfo TGIFDecoder::TakeFrameInfo(const TRect& bounds) {
     FControl = GraphicsControlBlock{};
     FControl.TransparentColor = NO_TRANSPARENT_COLOR;
     return info;
+}
+
+// The second pass, on worker threads: each task touches only its own frame.
+void TGIFDecoder::DecodeFrames() {
+    const size_t decoded = RunGIFFrameTasks(
+        FPending.size(), [this](size_t index) { return DecodeFrame(FPending[index]); });
+    if (decoded < FPending.size())
+        FStop = TGIFStop{decoded, FrameName(decoded) + ": " + FPending[decoded].Damage, false};
+}
+
+bool TGIFDecoder::DecodeFrame(TPendingFrame& frame) {
+    if (frame.Codes.Width <= 0 || frame.Codes.Height <= 0)
+        return true;
+    const auto damage = DecodeGIFFrameCodes(frame.Codes, frame.Info.Bounds, frame.Indices);
+    std::vector<uint8_t>().swap(frame.Codes.Bytes);
+    if (!damage)
+        return true;
+    frame.Damage = *damage;
+    return false;
+}
+
+void TGIFDecoder::KeepFrames() {
+    const size_t count = FStop ? FStop->FrameCount : FPending.size();
+    FContents.Frames.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        TPendingFrame& frame = FPending[i];
+        FContents.Frames.emplace_back(frame.Info, std::move(frame.Indices),
+                                      std::move(frame.Colors));
+    }
 }
 
 void TGIFDecoder::Check(int result, const std::string& context) const {

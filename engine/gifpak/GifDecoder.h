@@ -23,7 +23,8 @@ struct TGIFContents {
 };
 
 // Decodes record by record, so that a file damaged after its first frame still yields the
-// frames before the damage. Throws EConvertError naming fileName when no frame can be read,
+// frames before the damage; the frames' pixel data is decoded on up to GIFDecodeThreadCount()
+// threads with the same outcome. Throws EConvertError naming fileName when no frame can be read,
 // the logical screen is empty, or a size exceeds the budget.
 TGIFContents DecodeGIF(TGIFSource& source, const std::string& fileName,
                        const TGIFPixelBudget& budget);

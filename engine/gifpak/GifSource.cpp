@@ -17,6 +17,11 @@ size_t TGIFMemorySource::Read(uint8_t* buffer, size_t size) {
     return count;
 }
 
+size_t TGIFSplicedSource::Read(uint8_t* buffer, size_t size) {
+    const size_t fromHead = FHeadSource.Read(buffer, size);
+    return fromHead + FTailSource.Read(buffer + fromHead, size - fromHead);
+}
+
 TGIFFileSource::TGIFFileSource(const std::string& fileName)
     : FFile(std::fopen(fileName.c_str(), "rb")) {
     if (!FFile)

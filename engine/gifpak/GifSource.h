@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace loopconv {
 
@@ -28,6 +30,25 @@ private:
     const uint8_t* FData;
     size_t FSize;
     size_t FPosition = 0;
+};
+
+// Bytes held here followed by bytes held elsewhere: how one frame's copied LZW data is put
+// behind a made-up screen and image descriptor to be decoded on its own.
+class TGIFSplicedSource : public TGIFSource {
+public:
+    // tail must outlive the source.
+    TGIFSplicedSource(std::vector<uint8_t> head, const uint8_t* tail, size_t tailSize)
+        : FHead(std::move(head)), FHeadSource(FHead.data(), FHead.size()),
+          FTailSource(tail, tailSize) {}
+    TGIFSplicedSource(const TGIFSplicedSource&) = delete; // the head source points into FHead
+    TGIFSplicedSource& operator=(const TGIFSplicedSource&) = delete;
+    size_t Read(uint8_t* buffer, size_t size) override;
+    bool Empty() const override { return FHeadSource.Empty() && FTailSource.Empty(); }
+
+private:
+    std::vector<uint8_t> FHead;
+    TGIFMemorySource FHeadSource;
+    TGIFMemorySource FTailSource;
 };
 
 class TGIFFileSource : public TGIFSource {
