@@ -1,5 +1,7 @@
 #include "vidpak/MergeVideoInput.h"
 
+#include "vidpak/MergeMediaInput.h"
+
 #include "vidpak/MergeError.h"
 #include "vidpak/VideoFormat.h"
 
@@ -19,18 +21,7 @@ TMergeVideoInput::TMergeVideoInput(std::string fileName) : FFileName(std::move(f
 void TMergeVideoInput::Open() {
     FInput.reset();
     FLastDts = AV_NOPTS_VALUE;
-    AVFormatContext* input = nullptr;
-    int rc = avformat_open_input(&input, FFileName.c_str(), nullptr, nullptr);
-    if (rc < 0)
-        ThrowMergeError("Cannot open video file", FFileName, rc);
-    FInput.reset(input);
-    rc = avformat_find_stream_info(input, nullptr);
-    if (rc < 0)
-        ThrowMergeError("Cannot read video file", FFileName, rc);
-    rc = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (rc < 0)
-        ThrowMergeError("No video stream in video file", FFileName, rc);
-    FStreamIndex = rc;
+    FInput = OpenMergeInput(FFileName, AVMEDIA_TYPE_VIDEO, "video", "video", FStreamIndex);
     const AVStream* stream = Stream();
     AVRational rate = stream->avg_frame_rate;
     if (rate.num <= 0 || rate.den <= 0)

@@ -1,5 +1,7 @@
 #include "vidpak/MusicDecoder.h"
 
+#include "vidpak/MergeMediaInput.h"
+
 #include "vidpak/MergeError.h"
 
 #include <utility>
@@ -11,18 +13,7 @@ TMusicDecoder::TMusicDecoder(std::string fileName, const TMusicFormat& target)
       FFrame(av_frame_alloc()) {
     if (!FPacket || !FFrame)
         ThrowMergeError("Cannot decode music file", FFileName, AVERROR(ENOMEM));
-    AVFormatContext* input = nullptr;
-    int rc = avformat_open_input(&input, FFileName.c_str(), nullptr, nullptr);
-    if (rc < 0)
-        ThrowMergeError("Cannot open music file", FFileName, rc);
-    FInput.reset(input);
-    rc = avformat_find_stream_info(input, nullptr);
-    if (rc < 0)
-        ThrowMergeError("Cannot read music file", FFileName, rc);
-    rc = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (rc < 0)
-        ThrowMergeError("No audio stream in music file", FFileName, rc);
-    FStreamIndex = rc;
+    FInput = OpenMergeInput(FFileName, AVMEDIA_TYPE_AUDIO, "music", "audio", FStreamIndex);
     OpenDecoder();
 }
 

@@ -86,14 +86,6 @@ std::vector<uint8_t> BuildBmp(const TBmpSpec& spec) {
     return file;
 }
 
-std::vector<uint32_t> PixelsOf(const TBitmap& bitmap) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            pixels.push_back(bitmap.PixelBGRA(x, y));
-    return pixels;
-}
-
 struct TBmpVariant {
     const char* Name;
     TBmpSpec Spec;
@@ -161,7 +153,7 @@ TEST_P(BmpVariantTest, DecodesToTheExpectedPixels) {
     const TBitmap bitmap = DecodeBmp(file.data(), file.size());
     EXPECT_EQ(bitmap.Width(), variant.Spec.Width);
     EXPECT_EQ(bitmap.Height(), std::abs(variant.Spec.Height));
-    EXPECT_EQ(PixelsOf(bitmap), variant.Expected);
+    EXPECT_EQ(imaging_test::PixelsOf(bitmap), variant.Expected);
     const TImageSize size = BmpImageSize(file.data(), 14 + variant.Spec.InfoSize);
     EXPECT_EQ(size.Width, bitmap.Width());
     EXPECT_EQ(size.Height, bitmap.Height());

@@ -64,4 +64,12 @@ bool ToolAvailable(const std::string& tool) {
     return RunCommand("command -v " + tool + " > /dev/null 2>&1");
 }
 
+std::vector<uint32_t> PixelsOf(const loopconv::TBitmap& bitmap) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(bitmap.PixelBGRA(x, y));
+    return pixels;
+}
+
 } // namespace imaging_test

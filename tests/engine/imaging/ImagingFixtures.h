@@ -19,6 +19,9 @@ loopconv::TBitmap MakeSmoothPicture(int width, int height);
 int MaxChannelDifference(const loopconv::TBitmap& a, const loopconv::TBitmap& b, bool withAlpha);
 double MeanChannelDifference(const loopconv::TBitmap& a, const loopconv::TBitmap& b);
 
+// Every pixel as 0xAARRGGBB, rows top-down.
+std::vector<uint32_t> PixelsOf(const loopconv::TBitmap& bitmap);
+
 // Runs a command line through the shell; true when it exits with 0.
 bool RunCommand(const std::string& command);
 bool ToolAvailable(const std::string& tool);

@@ -82,14 +82,6 @@ std::vector<uint8_t> WriteTestPng(TPngSpec spec) {
     return out;
 }
 
-std::vector<uint32_t> PixelsOf(const TBitmap& bitmap) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            pixels.push_back(bitmap.PixelBGRA(x, y));
-    return pixels;
-}
-
 struct TPngVariant {
     const char* Name;
     TPngSpec Spec;
@@ -174,7 +166,7 @@ TEST_P(PngVariantTest, DecodesToTheExpectedPixels) {
     const TPngVariant& variant = GetParam();
     const std::vector<uint8_t> file = WriteTestPng(variant.Spec);
     const TBitmap bitmap = DecodePng(file.data(), file.size());
-    EXPECT_EQ(PixelsOf(bitmap), variant.Expected);
+    EXPECT_EQ(imaging_test::PixelsOf(bitmap), variant.Expected);
     const TImageSize size = PngImageSize(file.data(), 24);
     EXPECT_EQ(size.Width, variant.Spec.Width);
     EXPECT_EQ(size.Height, variant.Spec.Height);
