@@ -95,7 +95,7 @@ bool TAudioVideoMerge::CopyVideo(TMergeVideoInput& video, const AVStream& videoO
         audioUntil(av_rescale_q(packet->dts, timeBase, unitNano));
         av_packet_rescale_ts(packet.get(), timeBase, videoOut.time_base);
         packet->stream_index = videoOut.index;
-        output.Write(packet.get());
+        output.WriteVideo(packet.get());
         // 100 only once the file is in place.
         ReportProgress(static_cast<int>(std::clamp<int64_t>(endUs * 100 / durationUs, 0, 99)));
     }

@@ -18,13 +18,6 @@ std::string FileUrl(const std::string& path) {
     return "file:" + path;
 }
 
-bool IsProgramStream(const AVOutputFormat* muxer) {
-    for (const char* name : {"mpeg", "vob", "dvd", "svcd", "vcd"})
-        if (std::strcmp(muxer->name, name) == 0)
-            return true;
-    return false;
-}
-
 bool HasMovFlags(const AVOutputFormat* muxer) {
     if (!muxer->priv_class)
         return false;
@@ -72,9 +65,8 @@ TFFOutput::TFFOutput(const TOutputPlan& plan) : FPlan(plan) {
         Fail("Cannot prepare", copied);
     CopyCodedSideData(FEncoder.get(), FStream);
     FPacket = AllocPacket();
-    FHoldTail = IsProgramStream(plan.Muxer);
-    for (auto& held : FHeld)
-        held = AllocPacket();
+    FTail = std::make_unique<TProgramStreamTail>(IsProgramStream(plan.Muxer), context->packet_size,
+                                                 [this](AVPacket* packet) { Write(packet); });
 }
 
 void TFFOutput::Fail(const std::string& what, int code) const {
@@ -117,41 +109,8 @@ void TFFOutput::ReceivePackets() {
         if (FPacket->duration <= 0)
             FPacket->duration = 1;
         av_packet_rescale_ts(FPacket.get(), FEncoder->time_base, FStream->time_base);
-        Store(FPacket.get());
+        FTail->Store(FPacket.get());
     }
-}
-
-// MPEG program streams stamp a PES packet with the time of the first frame that starts in
-// it. Small frames share packets, so the last frame often gets no time stamp and readers
-// take the video for shorter than it is. Holding back the last two packets lets FlushHeld
-// stuff the second-last one with zero bytes (MPEG video allows them before a start code)
-// until the last frame starts a PES packet of its own.
-void TFFOutput::Store(AVPacket* packet) {
-    if (!FHoldTail) {
-        Write(packet);
-        return;
-    }
-    if (FHeldCount == 2) {
-        Write(FHeld[0].get());
-        std::swap(FHeld[0], FHeld[1]);
-        FHeldCount = 1;
-    }
-    av_packet_move_ref(FHeld[FHeldCount++].get(), packet);
-}
-
-void TFFOutput::FlushHeld() {
-    if (FHeldCount == 2) {
-        const int padding = FContext->packet_size > 0 ? FContext->packet_size : 2048;
-        AVPacket* previous = FHeld[0].get();
-        const int oldSize = previous->size;
-        const int result = av_grow_packet(previous, padding);
-        if (result < 0)
-            Fail("Cannot write", result);
-        std::memset(previous->data + oldSize, 0, padding);
-    }
-    for (int i = 0; i < FHeldCount; ++i)
-        Write(FHeld[i].get());
-    FHeldCount = 0;
 }
 
 void TFFOutput::Write(AVPacket* packet) {
@@ -165,7 +124,7 @@ void TFFOutput::Finish() {
     if (result < 0)
         Fail("Cannot encode the video of", result);
     ReceivePackets();
-    FlushHeld();
+    FTail->Flush();
     result = av_write_trailer(FContext.get());
     if (result < 0)
         Fail("Cannot finish", result);

@@ -2,9 +2,10 @@
 
 #include "vidpak/FFHandles.h"
 #include "vidpak/OutputPlan.h"
+#include "vidpak/ProgramStreamTail.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace loopconv {
 
@@ -24,9 +25,7 @@ public:
 
 private:
     void ReceivePackets();
-    void Store(AVPacket* packet);
     void Write(AVPacket* packet);
-    void FlushHeld();
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
     TOutputPlan FPlan;
@@ -34,10 +33,7 @@ private:
     AVStream* FStream = nullptr;
     TAVCodecContextPtr FEncoder;
     TAVPacketPtr FPacket;
-    // Program streams only: the last two packets, held back for FlushHeld.
-    bool FHoldTail = false;
-    std::array<TAVPacketPtr, 2> FHeld;
-    int FHeldCount = 0;
+    std::unique_ptr<TProgramStreamTail> FTail;
     int64_t FFileSize = 0;
 };
 

@@ -94,6 +94,9 @@ void TMergeOutput::Open() {
     av_dict_free(&options);
     if (rc < 0)
         Fail(rc);
+    FVideoTail = std::make_unique<TProgramStreamTail>(IsProgramStream(FContext->oformat),
+                                                      FContext->packet_size,
+                                                      [this](AVPacket* packet) { Write(packet); });
 }
 
 void TMergeOutput::Write(AVPacket* packet) {
@@ -102,7 +105,12 @@ void TMergeOutput::Write(AVPacket* packet) {
         Fail(rc);
 }
 
+void TMergeOutput::WriteVideo(AVPacket* packet) {
+    FVideoTail->Store(packet);
+}
+
 void TMergeOutput::Commit() {
+    FVideoTail->Flush();
     int rc = av_write_trailer(FContext.get());
     if (rc < 0)
         Fail(rc);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "vidpak/FFHandles.h"
+#include "vidpak/ProgramStreamTail.h"
+
+#include <memory>
 
 #include <string>
 
@@ -25,6 +28,8 @@ public:
     void Open();
     // Takes the packet's reference; time stamps in its stream's time base.
     void Write(AVPacket* packet);
+    // The same for the video stream, whose last frame program streams need stamped.
+    void WriteVideo(AVPacket* packet);
     // Finishes the file and renames it over the output file.
     void Commit();
 
@@ -36,6 +41,7 @@ private:
     TAVOutputPtr FContext;
     bool FCreated = false;
     bool FCommitted = false;
+    std::unique_ptr<TProgramStreamTail> FVideoTail;
 };
 
 } // namespace loopconv

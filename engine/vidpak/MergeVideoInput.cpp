@@ -21,6 +21,7 @@ TMergeVideoInput::TMergeVideoInput(std::string fileName) : FFileName(std::move(f
 void TMergeVideoInput::Open() {
     FInput.reset();
     FLastDts = AV_NOPTS_VALUE;
+    FPtsDelay = 0;
     FInput = OpenMergeInput(FFileName, AVMEDIA_TYPE_VIDEO, "video", "video", FStreamIndex);
     const AVStream* stream = Stream();
     AVRational rate = stream->avg_frame_rate;
@@ -82,8 +83,13 @@ bool TMergeVideoInput::Read(AVPacket* packet) {
     // Muxers refuse a time stamp that does not advance; nudge it as a stream copy must.
     if (FLastDts != AV_NOPTS_VALUE && packet->dts <= FLastDts)
         packet->dts = FLastDts + 1;
-    if (packet->pts == AV_NOPTS_VALUE || packet->pts < packet->dts)
-        packet->pts = packet->dts;
+    // A frame without a presentation time (MPEG program streams stamp only some) is shown one
+    // reorder delay after it is decoded, like its stamped neighbours; pts = dts would move it
+    // before the frame shown ahead of it.
+    if (packet->pts != AV_NOPTS_VALUE && packet->pts >= packet->dts)
+        FPtsDelay = packet->pts - packet->dts;
+    else
+        packet->pts = packet->dts + FPtsDelay;
     FLastDts = packet->dts;
     FLastDuration = packet->duration;
     packet->dts -= FStart;

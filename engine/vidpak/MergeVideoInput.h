@@ -28,6 +28,7 @@ private:
     int64_t GuessDts(const AVPacket* packet) const;
 
     std::string FFileName;
+    int64_t FPtsDelay = 0; // pts - dts of the last frame stamped with both
     TAVInputPtr FInput;
     int FStreamIndex = -1;
     int64_t FFrameDuration = 1; // stream time base; for packets that carry none

@@ -216,3 +216,30 @@ TEST(Gif2Video, AnUnwritableDestinationFailsClearly) {
         EXPECT_NE(std::string(error.what()).find("blocker/sub"), std::string::npos) << error.what();
     }
 }
+
+// Program streams stamp only some frames; the merge must keep every frame's time in order and
+// the last frame stamped, or readers report time going backwards.
+TEST(Gif2Video, MusicMergedIntoProgramStreamsDecodesCleanly) {
+    TTempDir dir;
+    const std::string gif = dir.File("cycle.gif");
+    // Busy pictures, some held for many video frames: the repeats are tiny and share packets
+    // with their neighbours, so only some frames are stamped.
+    const int delaysCs[] = {10, 100, 4, 4, 4, 4, 8, 8, 8, 150, 4, 4};
+    TTestGif busy = ColourCycleGif(64, 64, 12);
+    for (size_t f = 0; f < busy.Frames.size(); ++f) {
+        busy.Frames[f].DelayCs = delaysCs[f];
+        for (size_t i = 0; i < busy.Frames[f].Indices.size(); ++i)
+            busy.Frames[f].Indices[i] = static_cast<uint8_t>((i * 7 + i / 64 * 3 + f * 5) % 4);
+    }
+    WriteTestGif(gif, busy);
+    WriteSineWav(dir.File("tone.wav"), 0.5, 44100, 2);
+    for (int format : {16, 17}) {
+        const std::string out = dir.File("music" + std::to_string(format) + ".mpg");
+        TConvertFlagV task = MakeVideoTask(gif, out, format);
+        task.MusicFile = dir.File("tone.wav");
+        task.MusicLoop = false;
+        ASSERT_EQ(ConvertVideo(task, QuietConfig(dir.Path())), "") << format;
+        EXPECT_EQ(DecodeWarnings(out), "") << format;
+        EXPECT_EQ(ProbeStream(out, "a:0")["codec_name"], "ac3") << format;
+    }
+}

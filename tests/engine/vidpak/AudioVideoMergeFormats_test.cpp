@@ -92,7 +92,9 @@ TEST_P(AudioVideoMergeFormats, CopiesTheVideoAndEncodesLoopedMusicToTheVideosEnd
     EXPECT_EQ(CountPackets(output, "v:0"), CountPackets(video, "v:0"));
 
     EXPECT_NEAR(PacketSpan(output, "a:0"), 2.0, 0.1);
-    EXPECT_NEAR(ProbeFormatDuration(output), ProbeFormatDuration(video), 0.1);
+    // The two-second video; program streams written by the ffmpeg tool read as shorter than
+    // that (their last frame is unstamped), which the merge's output no longer does.
+    EXPECT_NEAR(ProbeFormatDuration(output), 2.0, 0.1);
     EXPECT_EQ(DecodeErrors(output), "");
     if (c.FastStart) {
         const std::vector<std::string> boxes = TopLevelBoxes(output);
