@@ -3,6 +3,7 @@
 #include "gifpak/GifImage.h"
 
 #include <cstring>
+#include <utility>
 
 namespace loopconv {
 
@@ -50,7 +51,7 @@ void TGifCompositor::DrawNextSubImage() {
     if (FCurrentFrame >= 0)
         DisposeFrame(FCurrentFrame);
     ++FCurrentFrame;
-    DrawSubImage(CachedFrame(FCurrentFrame));
+    DrawSubImage(FCurrentFrame, CachedFrame(FCurrentFrame));
 }
 
 void TGifCompositor::DrawUpTo(int index) {
@@ -61,7 +62,7 @@ void TGifCompositor::DrawUpTo(int index) {
 }
 
 void TGifCompositor::DrawUncached(int index) {
-    DrawSubImage(MakeIndexedFrame(index));
+    DrawSubImage(index, MakeIndexedFrame(index));
 }
 
 const TIndexedFrame& TGifCompositor::CachedFrame(int index) {
@@ -77,18 +78,19 @@ TIndexedFrame TGifCompositor::MakeIndexedFrame(int index) {
         FPreparer(frame);
     TIndexedFrame indexed;
     indexed.Bounds = FrameRect(frame);
-    indexed.Indices = frame.Indices();
     indexed.Colors = &frame.Colors();
     indexed.TransparentIndex = frame.Transparent() ? frame.TransparentIndex() : -1;
     return indexed;
 }
 
-void TGifCompositor::DrawSubImage(const TIndexedFrame& frame) {
+void TGifCompositor::DrawSubImage(int index, const TIndexedFrame& frame) {
     const TRect& r = frame.Bounds;
     const auto& colors = *frame.Colors;
     const int width = r.Width();
+    // Valid only until the GIF layer is asked for indices again.
+    const uint8_t* frameIndices = std::as_const(FGif).GetImage(index).Indices();
     for (int y = 0; y < r.Height(); ++y) {
-        const uint8_t* indices = frame.Indices + static_cast<size_t>(y) * width;
+        const uint8_t* indices = frameIndices + static_cast<size_t>(y) * width;
         auto* canvas = reinterpret_cast<uint32_t*>(FCanvas.ScanLine(r.Top + y)) + r.Left;
         uint8_t* mask = FCanvasMask.ScanLine(r.Top + y) + r.Left;
         if (frame.TransparentIndex < 0) {

@@ -14,12 +14,11 @@ namespace loopconv {
 class TGIFImage;
 class TGIFSubImage;
 
-// A frame as the compositor draws it: palette indices straight from the GIF
-// layer and the resolved colours. One byte per pixel, so caching every frame of
-// a long GIF stays small.
+// What the compositor keeps of a frame for the whole job: its place and the
+// resolved colours. The palette indices are fetched from the GIF layer at each
+// draw, since a long GIF keeps them only for the frames used last.
 struct TIndexedFrame {
     TRect Bounds;
-    const uint8_t* Indices = nullptr; // Bounds.Width() x Bounds.Height(), owned by the sub-image
     const std::array<uint32_t, 256>* Colors = nullptr;
     int TransparentIndex = -1; // -1: the frame has no mask
 };
@@ -62,7 +61,7 @@ public:
 private:
     const TIndexedFrame& CachedFrame(int index);
     TIndexedFrame MakeIndexedFrame(int index);
-    void DrawSubImage(const TIndexedFrame& frame);
+    void DrawSubImage(int index, const TIndexedFrame& frame);
 
     TGIFImage& FGif;
     TColor FBackground;

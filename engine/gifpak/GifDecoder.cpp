@@ -4,6 +4,7 @@
 #include "gifpak/GifFrameCodes.h"
 #include "gifpak/GifFrameTasks.h"
 #include "gifpak/GifHandle.h"
+#include "gifpak/GifIndexCache.h"
 #include "gifpak/GifSource.h"
 
 #include <algorithm>
@@ -84,6 +85,8 @@ private:
     void CheckFrameBudget(const GifImageDesc& desc);
     bool CopyCodes(std::vector<uint8_t>& bytes);
     TGIFFrameInfo TakeFrameInfo(const TRect& bounds);
+    bool IndicesOverBudget() const;
+    bool KeepsCodes(const TPendingFrame& frame) const;
     void DecodeFrames();
     bool DecodeFrame(TPendingFrame& frame);
     void KeepFrames();
@@ -103,6 +106,7 @@ private:
     TGIFColorTablePtr FGlobalColors;
     GraphicsControlBlock FControl{};
     int64_t FTotalPixels = 0;
+    bool FCompact = false; // frames keep their codes, not their indices
     std::vector<TPendingFrame> FPending;
     std::optional<TGIFStop> FStop;
 };
@@ -114,6 +118,7 @@ TGIFContents TGIFDecoder::Decode() {
     ReadScreen();
     ReadRecords();
     FGif.reset();
+    FCompact = IndicesOverBudget();
     DecodeFrames();
     KeepFrames();
     if (FStop && (FStop->Refused || FContents.Frames.empty()))
@@ -250,6 +255,20 @@ TGIFFrameInfo TGIFDecoder::TakeFrameInfo(const TRect& bounds) {
     return info;
 }
 
+// Decided before decoding, so that a long GIF never holds all its indices at once.
+bool TGIFDecoder::IndicesOverBudget() const {
+    int64_t bytes = 0;
+    for (const TPendingFrame& frame : FPending)
+        bytes += int64_t{frame.Info.Bounds.Width()} * frame.Info.Bounds.Height();
+    return bytes > FBudget.CompactIndexBytes;
+}
+
+// A frame with nothing on screen has no indices to save.
+bool TGIFDecoder::KeepsCodes(const TPendingFrame& frame) const {
+    return FCompact && frame.Codes.Width > 0 && frame.Codes.Height > 0 &&
+           frame.Info.Bounds.Width() > 0;
+}
+
 // The second pass, on worker threads: each task touches only its own frame.
 void TGIFDecoder::DecodeFrames() {
     const size_t decoded = RunGIFFrameTasks(
@@ -262,7 +281,12 @@ bool TGIFDecoder::DecodeFrame(TPendingFrame& frame) {
     if (frame.Codes.Width <= 0 || frame.Codes.Height <= 0)
         return true;
     const auto damage = DecodeGIFFrameCodes(frame.Codes, frame.Info.Bounds, frame.Indices);
-    std::vector<uint8_t>().swap(frame.Codes.Bytes);
+    if (KeepsCodes(frame)) {
+        std::vector<uint8_t>().swap(frame.Indices); // decoded only to find damage
+        frame.Codes.Bytes.shrink_to_fit();
+    } else {
+        std::vector<uint8_t>().swap(frame.Codes.Bytes);
+    }
     if (!damage)
         return true;
     frame.Damage = *damage;
@@ -272,10 +296,15 @@ bool TGIFDecoder::DecodeFrame(TPendingFrame& frame) {
 void TGIFDecoder::KeepFrames() {
     const size_t count = FStop ? FStop->FrameCount : FPending.size();
     FContents.Frames.reserve(count);
+    const auto cache = FCompact ? std::make_shared<TGIFIndexCache>() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         TPendingFrame& frame = FPending[i];
-        FContents.Frames.emplace_back(frame.Info, std::move(frame.Indices),
-                                      std::move(frame.Colors));
+        if (KeepsCodes(frame))
+            FContents.Frames.emplace_back(frame.Info, std::move(frame.Codes),
+                                          std::move(frame.Colors), cache, static_cast<int>(i));
+        else
+            FContents.Frames.emplace_back(frame.Info, std::move(frame.Indices),
+                                          std::move(frame.Colors));
     }
 }
 

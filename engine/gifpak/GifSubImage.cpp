@@ -11,6 +11,16 @@ TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, std::vector<uint8_t> indic
                            TGIFColorTablePtr colors)
     : FInfo(info), FIndices(std::move(indices)), FColors(std::move(colors)) {}
 
+TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, TGIFFrameCodes codes,
+                           TGIFColorTablePtr colors, std::shared_ptr<TGIFIndexCache> cache,
+                           int frameIndex)
+    : FInfo(info), FCodes(std::make_unique<const TGIFFrameCodes>(std::move(codes))),
+      FCache(std::move(cache)), FFrameIndex(frameIndex), FColors(std::move(colors)) {}
+
+const uint8_t* TGIFSubImage::Indices() const {
+    return FCache ? FCache->Get(FFrameIndex, *FCodes, FInfo.Bounds) : FIndices.data();
+}
+
 uint16_t TGIFSubImage::GetBounds(int n) const {
     const TRect& r = FInfo.Bounds;
     switch (n) {
@@ -42,7 +52,7 @@ const TBitmap& TGIFSubImage::GetBitmap() {
     const int width = GetBounds(3), height = GetBounds(4);
     auto bitmap = std::make_unique<TBitmap>(width, height);
     const TGIFColorTable& colors = *FColors;
-    const uint8_t* index = FIndices.data();
+    const uint8_t* index = Indices();
     for (int y = 0; y < height; ++y) {
         uint8_t* row = bitmap->ScanLine(y);
         for (int x = 0; x < width; ++x, ++index)
@@ -59,7 +69,7 @@ const TMask* TGIFSubImage::Mask() {
         return FMask.get();
     const int width = GetBounds(3), height = GetBounds(4);
     auto mask = std::make_unique<TMask>(width, height, 0);
-    const uint8_t* index = FIndices.data();
+    const uint8_t* index = Indices();
     for (int y = 0; y < height; ++y) {
         uint8_t* row = mask->ScanLine(y);
         for (int x = 0; x < width; ++x, ++index)
