@@ -243,3 +243,22 @@ TEST(Gif2Video, MusicMergedIntoProgramStreamsDecodesCleanly) {
         EXPECT_EQ(ProbeStream(out, "a:0")["codec_name"], "ac3") << format;
     }
 }
+
+TEST(Gif2Video, AGifWithNothingToShowNeedsADuration) {
+    TTempDir dir;
+    TTestGif gif = ColourCycleGif(16, 16, 2);
+    for (auto& frame : gif.Frames)
+        frame.Left = 16; // wholly off the screen: nothing is ever drawn
+    WriteTestGif(dir.File("empty.gif"), gif);
+    TConvertFlagV task = MakeVideoTask(dir.File("empty.gif"), dir.File("empty.mp4"));
+    try {
+        ConvertVideo(task, QuietConfig(dir.Path()));
+        FAIL() << "a video of no frames must be refused";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(std::string(error.what()).find("empty.gif"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(FileExists(dir.File("empty.mp4")));
+    task.Duration = StrToPTS("00:00:00.400");
+    ASSERT_EQ(ConvertVideo(task, QuietConfig(dir.Path())), "");
+    EXPECT_EQ(ToInt(ProbeStream(dir.File("empty.mp4"), "v:0")["nb_read_frames"]), 10);
+}
