@@ -29,10 +29,7 @@ TConfigFlagV MakeRunConfig(const TCliOptions& options, std::shared_ptr<TNotifyTa
                            int& keptFiles) {
     TConfigFlagV config;
     config.NotifyWnd = std::move(target);
-    config.ProgressMsg = kMsgProgress;
-    config.SuccessMsg = kMsgSuccess;
-    config.ErrorMsg = kMsgError;
-    config.FinishMsg = kMsgFinish;
+    SetStandardMessageIds(config);
     config.TempDir = std::filesystem::temp_directory_path().string() + "/";
     config.ConvertMode = options.ImageFormat ? TConvertMode::cmImageSerial : TConvertMode::cmVideo;
     config.OnOverwritePrompt = MakeOverwritePrompt(options.Overwrite, keptFiles);

@@ -73,4 +73,12 @@ inline constexpr uint32_t kMsgError = 0x17ED;
 inline constexpr uint32_t kMsgProgress = 0x17EE;
 inline constexpr uint32_t kMsgFinish = 0x17EF;
 
+// Every run of this system reports with the same four ids.
+inline void SetStandardMessageIds(TConfigFlagV& config) {
+    config.ProgressMsg = kMsgProgress;
+    config.SuccessMsg = kMsgSuccess;
+    config.ErrorMsg = kMsgError;
+    config.FinishMsg = kMsgFinish;
+}
+
 } // namespace loopconv

@@ -62,10 +62,7 @@ TConfigFlagV MakeConfigFlag(std::shared_ptr<TNotifyTarget> notifyWnd, bool image
     config.NotifyWnd = std::move(notifyWnd);
     config.TempDir = GetTempFolder();
     config.OnCustomDraw = std::move(onCustomDraw);
-    config.SuccessMsg = kMsgSuccess;
-    config.ProgressMsg = kMsgProgress;
-    config.ErrorMsg = kMsgError;
-    config.FinishMsg = kMsgFinish;
+    SetStandardMessageIds(config);
     config.ConvertMode = imageMode ? TConvertMode::cmImageSerial : TConvertMode::cmVideo;
     config.FFLibDir = GetFFLibFolder();
     config.OnOverwritePrompt = std::move(onOverwritePrompt);

@@ -41,10 +41,7 @@ TConfigFlagV MakeRunConfig(std::shared_ptr<TRecordingTarget> target, TConvertMod
                            const std::string& tempDir) {
     TConfigFlagV config;
     config.NotifyWnd = std::move(target);
-    config.ProgressMsg = kMsgProgress;
-    config.SuccessMsg = kMsgSuccess;
-    config.ErrorMsg = kMsgError;
-    config.FinishMsg = kMsgFinish;
+    SetStandardMessageIds(config);
     config.TempDir = tempDir;
     config.ConvertMode = mode;
     return config;
