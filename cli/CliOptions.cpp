@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "vidpak/FrameSize.h"
 #include "vidpak/VideoFormat.h"
 
 #include <algorithm>
@@ -41,8 +42,8 @@ void ParseSize(const std::string& text, TCliOptions& options) {
     const auto x = text.find_first_of("xX*");
     if (x == std::string::npos)
         Fail("--size expects WIDTHxHEIGHT, not \"" + text + "\"");
-    options.Width = static_cast<int>(ParseInteger("--size", text.substr(0, x), 1, 16384));
-    options.Height = static_cast<int>(ParseInteger("--size", text.substr(x + 1), 1, 16384));
+    options.Width = static_cast<int>(ParseInteger("--size", text.substr(0, x), 1, kMaxFrameSide));
+    options.Height = static_cast<int>(ParseInteger("--size", text.substr(x + 1), 1, kMaxFrameSide));
 }
 
 int ParseQuality(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "vidpak/FFEncoder.h"
 #include "vidpak/FFLogger.h"
 #include "vidpak/FrameInputAdapter.h"
+#include "vidpak/FrameSize.h"
 #include "vidpak/VideoOutputInfo.h"
 #include "vidpak/VidpakLock.h"
 
@@ -29,10 +30,6 @@ std::string Format(const char* pattern, long long value) {
     char text[128];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
-}
-
-int RoundUpTo4(int value) {
-    return value <= 0 ? 4 : (value + 3) / 4 * 4;
 }
 
 // The output settings of one task, format by format.
@@ -82,8 +79,6 @@ TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flags, const TConfigFlag
 TBaseImage2Video::~TBaseImage2Video() {
     FEncoder.reset();
     FFrameInput.reset();
-    if (TFFLogger* logger = FF_Logger())
-        logger->OnLog = nullptr;
     for (const auto& file : FTempFiles)
         DeleteFileIfExists(file);
     LogOut("End TBaseImage2Video.Destroy");
@@ -96,7 +91,9 @@ std::string TBaseImage2Video::ErrorText() const {
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
     std::lock_guard guard(FErrorLock);
-    FErrorText = text;
+    // The first failure is the specific one; what fails after it only follows from it.
+    if (FErrorText.empty())
+        FErrorText = text;
 }
 
 bool TBaseImage2Video::CancelRequested() const {
@@ -114,10 +111,15 @@ void TBaseImage2Video::SetOutputSize(int width, int height) {
 }
 
 void TBaseImage2Video::PostProgressMessage(int percent) {
-    if (CancelRequested())
+    if (!TryPostProgress(percent))
         throw EConvertError(kUserCancel);
+}
+
+bool TBaseImage2Video::TryPostProgress(int percent) {
+    if (CancelRequested())
+        return false;
     if (!FConfig.NotifyWnd)
-        return;
+        return true;
     TEngineMessage message;
     message.Msg = FConfig.ProgressMsg;
     message.WParam = FOwnerThread ? (static_cast<int64_t>(FOwnerThread->TaskCount()) << 16) |
@@ -125,6 +127,7 @@ void TBaseImage2Video::PostProgressMessage(int percent) {
                                   : 0x10000;
     message.LParam = TotalProgress(percent, FPassIndex, FPassCount);
     FConfig.NotifyWnd->PostEngineMessage(message);
+    return true;
 }
 
 void TBaseImage2Video::PostSuccessMessage() {
@@ -139,7 +142,8 @@ void TBaseImage2Video::PostSuccessMessage() {
 
 bool TBaseImage2Video::InitVidpak() {
     LogOut("TBaseImage2Video.InitVidpak");
-    GEnabledSynchronize = false;
+    // No synchronisation of the library's log to switch off: each job's FFmpeg lines reach
+    // its own TFFLogScope, on whichever thread they are logged.
     FEncoder = std::make_unique<TFFEncoder>();
     FFrameInput = std::make_unique<TFrameInputAdapter>();
     FEncoder->LogTaskSummary = false;
@@ -152,10 +156,6 @@ bool TBaseImage2Video::InitVidpak() {
     FFrameInput->OnReadFrame = [this](TFrameInputAdapter&, TYUVFrameBuffer& buffer,
                                       const TInputFrameInfo& info) {
         return FIAReadFrameYUV(buffer, info);
-    };
-    FFLoggerNeeded().OnLog = [this](TFFLogger&, uint64_t threadId, int level,
-                                    const std::string& text) {
-        FFLoggerLog(threadId, level, text);
     };
     if (!FEncoder->LoadAVLib(FConfig.FFLibDir)) {
         SetErrorText("Error:" + FEncoder->LastErrorMessage());
@@ -197,6 +197,9 @@ bool TBaseImage2Video::SetInputOutput(const std::string& outputFile) {
 }
 
 void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
+    const TFFLogScope ffmpegLines([this](uint64_t threadId, int level, const std::string& text) {
+        FFLoggerLog(threadId, level, text);
+    });
     const bool withMusic = !FFlags.MusicFile.empty();
     std::string encoderOutput;
     if (withMusic) {
@@ -209,14 +212,18 @@ void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
     }
     AddTempFile(encoderOutput);
     if (!InitVidpak()) {
-        SetErrorText("Error in InitVidpak");
+        FollowError("Error in InitVidpak");
         return;
     }
     if (!SetUpEncoderTask(encoderOutput))
         return;
-    FEncoder->Start(0);
+    const bool encoded = FEncoder->Start(0);
     if (logStartOver)
         LogOut("Vidpak.Start over");
+    if (!encoded) {
+        LogOut("Vidpak.Start Error: " + FEncoder->LastErrorMessage());
+        SetErrorText(FEncoder->LastErrorMessage());
+    }
     if (!ErrorText().empty())
         return;
     if (withMusic) {
@@ -236,8 +243,14 @@ bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
     }
     LogOut("FF_UnLock_Vidpak");
     if (!ready)
-        SetErrorText("Error in SetInputOutput");
+        FollowError("Error in SetInputOutput");
     return ready;
+}
+
+void TBaseImage2Video::FollowError(const std::string& generic) {
+    LogOut(generic);
+    std::lock_guard guard(FErrorLock);
+    FErrorText = FErrorText.empty() ? generic : FErrorText + " (" + generic + ")";
 }
 
 std::string TBaseImage2Video::NewTempFileBeside(const std::string& fileName) const {
@@ -259,20 +272,20 @@ void TBaseImage2Video::MergeAV(const std::string& videoFile) {
     LogOut("Begin MergeAV...");
     TAudioVideoMerge merger;
     TAVMergeOption options;
-    options.FFLibDir = FConfig.FFLibDir;
-    options.TempDir = FConfig.TempDir;
+    // No FFmpeg folder or temporary folder to hand over: the engine links the system's FFmpeg
+    // and the merge writes beside the output file.
     options.VideoFile = videoFile;
     options.AudioFiles = {FFlags.MusicFile};
     options.OutputFile = FFlags.DestFile;
     options.VideoConfig = FFlags.VideoConfig;
     options.MusicLoop = FFlags.MusicLoop;
     options.OnProgress = [this, &merger](uint8_t percent) {
-        if (CancelRequested()) {
+        // Never throws: a cancelled merge ends through its result, and the run with its
+        // finish message.
+        if (!TryPostProgress(percent)) {
             SetErrorText(kUserCancel);
             merger.Stop();
-            return;
         }
-        PostProgressMessage(percent);
     };
     options.OnError = [this](const std::string& text) { SetErrorText(text); };
     options.Log = FConfig.Log;
@@ -297,21 +310,21 @@ int TBaseImage2Video::FIAReadFrameYUV(TYUVFrameBuffer& buffer, const TInputFrame
 }
 
 void TBaseImage2Video::VidpakProgress(int64_t frameNumber) {
-    // A cancel is reported by the frame source (end of input, "User Cancel"), so
-    // the run still gets its finish message.
-    if (CancelRequested())
-        return;
     const int32_t total = VideoFrameCount();
     const int percent =
         total > 0 ? static_cast<int>(std::lround(100.0 * frameNumber / total)) : 100;
-    PostProgressMessage(percent);
+    // Never throws out of the encoder: a cancel stops it, and the run still ends with its
+    // error and finish messages.
+    if (!TryPostProgress(percent)) {
+        SetErrorText(kUserCancel);
+        FEncoder->Stop();
+    }
 }
 
 void TBaseImage2Video::FFLoggerLog(uint64_t threadId, int level, const std::string& text) {
-    if (level != 0)
-        return;
-    LogOut("#" + std::to_string(threadId) + "." + std::to_string(level) + ": " + text);
-    SetErrorText(text);
+    // Information only: every stage reports its own failure by its result.
+    const std::string kind = level == kFFLogWarning ? " warning" : "";
+    LogOut("#" + std::to_string(threadId) + "." + std::to_string(level) + kind + ": " + text);
 }
 
 void TBaseImage2Video::DeliverPicture(const TBitmap& picture, TYUVFrameBuffer& buffer, int64_t n) {

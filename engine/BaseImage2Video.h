@@ -45,6 +45,8 @@ public:
     // Progress of the running pass; throws "User Cancel" once the run was
     // cancelled.
     void PostProgressMessage(int percent);
+    // The same without the throw: false, and nothing posted, once the run was cancelled.
+    bool TryPostProgress(int percent);
     void PostSuccessMessage();
 
 protected:
@@ -53,6 +55,7 @@ protected:
     // everything, music included, succeeded).
     void RunVideoConversion(bool logStartOver);
     void SetOutputSize(int width, int height); // rounded up to multiples of 4
+    // Keeps the first failure: later ones follow from it.
     void SetErrorText(const std::string& text);
     bool CancelRequested() const;
     void AddTempFile(const std::string& fileName) { FTempFiles.push_back(fileName); }
@@ -71,6 +74,8 @@ private:
     void FFLoggerLog(uint64_t threadId, int level, const std::string& text);
     std::string NewTempFileBeside(const std::string& fileName) const;
     void CommitOutput(const std::string& tempFile);
+    // Adds a stage's general failure after the specific reason already recorded, if any.
+    void FollowError(const std::string& generic);
 
     TConvertThreadV* FOwnerThread = nullptr;
     TConvertFlagV FFlags;
@@ -78,7 +83,7 @@ private:
     std::vector<std::string> FTempFiles;
     std::unique_ptr<TFFEncoder> FEncoder;
     std::unique_ptr<TFrameInputAdapter> FFrameInput;
-    mutable std::mutex FErrorLock; // the library logger may report from its own threads
+    mutable std::mutex FErrorLock; // the frame source reports from the producer thread
     std::string FErrorText;
     int FOutputWidth = 0;
     int FOutputHeight = 0;

@@ -2,7 +2,6 @@
 
 #include "BaseImage2Video.h"
 #include "Gif2Video.h"
-#include "GifCompositor.h"
 #include "Image2Video.h"
 #include "gifpak/GifImage.h"
 #include "util/EngineError.h"
@@ -39,12 +38,6 @@ void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& frame) {
     // here would keep four bytes per pixel of every frame alive for the whole job, and asking
     // for its indices would decode a compactly stored frame on the main thread.
     Synchronize([&frame] { (void)frame.Transparent(); });
-}
-
-std::unique_ptr<TMask> TConvertThreadV::CallSynMakeCopySubMask(TGIFSubImage& frame) {
-    std::unique_ptr<TMask> mask;
-    Synchronize([&] { mask = MakeCopySubMask(frame); });
-    return mask;
 }
 
 void TConvertThreadV::SynAskOverWrite() {

@@ -28,9 +28,9 @@ public:
     int CurrentIndex() const { return FCurrentIndex; }
     std::string ErrorText() const;
 
-    // Run on the main thread while the worker waits.
+    // Runs on the main thread while the worker waits. A frame's mask needs no such call
+    // here: the GIF layer makes it with the frame, on any thread.
     void CallSynSubImageBitmap(TGIFSubImage& frame);
-    std::unique_ptr<TMask> CallSynMakeCopySubMask(TGIFSubImage& frame);
 
 protected:
     void SafeExecute() override;

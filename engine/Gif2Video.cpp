@@ -19,9 +19,8 @@ void TGif2Video::CreateGifObj() {
     LogOut("Begin CreateGifObj...");
     FGif = std::make_unique<TGIFImage>();
     FGif->SetAnimate(false);
-    TGIFDrawOptions options = FGif->GetDrawOptions();
-    options.reset(0);
-    FGif->SetDrawOptions(options);
+    // Its self-painting needs no switching off: our GIF image never paints by itself, and
+    // the job composes the frames.
     FGif->LoadFromFile(Flags().SrcFile);
     LogOut("End CreateGifObj");
 }

@@ -40,13 +40,13 @@ void ApplyMaskAsAlpha(TBitmap& picture, const TMask& mask) {
 void TGif2Video::ConvertToImageSerial() {
     LogOut("");
     LogOut("Start extract image serial: " + Flags().SrcFile);
-    ForceDirectories(Flags().DestFile);
     const std::string extension = ImageSerialExtension(Flags().ImageFormat);
     CreateGifObj();
     InitGifBackup();
     const int count = FGif->GetCount();
     const int digits = ImageSerialDigits(count);
     TBackgroundFileWriter writer;
+    writer.CreateFolderOnFirstWrite(Flags().DestFile);
     for (int i = 0; i < count; ++i) {
         const TGIFSubImage& frame = FGif->GetImage(i);
         if (frame.GetBounds(3) == 0 || frame.GetBounds(4) == 0)

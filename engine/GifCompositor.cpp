@@ -110,9 +110,9 @@ void TGifCompositor::DrawSubImage(int index, const TIndexedFrame& frame) {
         FCanvasMask.Fill(0);
 }
 
-std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame, bool /*drawCopy*/) {
-    // Both ways of the copy give the same 32-bit picture here; the flag stays for
-    // callers.
+std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame) {
+    // One kind of copy only: drawing the frame and copying its pixels give the same
+    // 32-bit picture here.
     const TBitmap& source = frame.GetBitmap();
     return std::make_unique<TBitmap>(source);
 }
@@ -144,7 +144,7 @@ std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(TGIFImage& gif, int index, TColo
         return bitmap;
     for (int b = FindPriorFullImage(gif, index); b <= index; ++b) {
         TGIFSubImage& frame = gif.GetImage(b);
-        const auto pixels = MakeCopySubBitmap(frame, true);
+        const auto pixels = MakeCopySubBitmap(frame);
         const auto mask = MakeCopySubMask(frame);
         CopyBitmap(*bitmap, frame.GetBounds(1), frame.GetBounds(2), *pixels, mask.get());
         frame.ReleaseBitmap();

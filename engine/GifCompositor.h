@@ -78,7 +78,7 @@ int FindPriorFullImage(TGIFImage& gif, int index);
 std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(TGIFImage& gif, int index, TColor color);
 // New 32-bit bitmap / mask copies of a frame at frame size, owned by the
 // caller; the mask is null when the frame has no transparency.
-std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame, bool drawCopy);
+std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame);
 std::unique_ptr<TMask> MakeCopySubMask(TGIFSubImage& frame);
 
 } // namespace loopconv

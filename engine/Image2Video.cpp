@@ -47,7 +47,6 @@ void TImage2Video::ConvertToVideo() {
 void TImage2Video::ConvertToImageSerial() {
     LogOut("");
     LogOut("Start extract image serial: " + Flags().SrcFile);
-    ForceDirectories(Flags().DestFile);
     const std::string fileName =
         Flags().DestFile + Flags().ImagePrefix + "1" + ImageSerialExtension(Flags().ImageFormat);
     TBitmap picture = LoadImageFile(Flags().SrcFile);
@@ -57,6 +56,8 @@ void TImage2Video::ConvertToImageSerial() {
                               type == itPNG};
         Config().OnCustomDraw(surface, picture.Width(), picture.Height(), 0, 1);
     }
+    // Only now, so a source that cannot be read leaves no new folder.
+    ForceDirectories(Flags().DestFile);
     SaveGPImage(picture, fileName, type, Flags().ImageQuality);
     PostProgressMessage(100);
     PostSuccessMessage();

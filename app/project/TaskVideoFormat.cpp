@@ -1,5 +1,6 @@
 #include "project/TaskHelpers.h"
 
+#include "vidpak/FrameSize.h"
 #include "vidpak/VideoFormat.h"
 #include "vidpak/VideoOutputInfo.h"
 
@@ -18,10 +19,6 @@ int FrameRateOf(const std::string& text) {
     if (error != std::errc() || end != text.data() + text.size())
         return kFallbackFPS;
     return value;
-}
-
-int RoundUpTo4(int value) {
-    return (value + 3) / 4 * 4;
 }
 
 TVideoOutputInfo OutputInfoOf(uint8_t format) {

@@ -2,6 +2,7 @@
 
 #include "imaging/AtomicFile.h"
 #include "util/EngineError.h"
+#include "util/FileUtils.h"
 
 #include <algorithm>
 
@@ -11,17 +12,20 @@ namespace {
 
 constexpr unsigned kMaxThreads = 4;
 
-void EncodeAndWrite(const std::string& fileName, const TBackgroundFileWriter::TEncodeFn& encode) {
+} // namespace
+
+void TBackgroundFileWriter::EncodeAndWrite(const TJob& job) {
     std::vector<uint8_t> bytes;
     try {
-        bytes = encode();
+        bytes = job.Encode();
     } catch (const EConvertError& error) {
-        throw EConvertError("Cannot write image \"" + fileName + "\": " + error.what());
+        throw EConvertError("Cannot write image \"" + job.FileName + "\": " + error.what());
     }
-    WriteFileAtomically(fileName, bytes.data(), bytes.size());
+    // A failed creation leaves the flag unset, so the next file tries again.
+    if (!FFolder.empty())
+        std::call_once(FFolderCreated, [this] { ForceDirectories(FFolder); });
+    WriteFileAtomically(job.FileName, bytes.data(), bytes.size());
 }
-
-} // namespace
 
 TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads) {
     if (threads == 0)
@@ -74,7 +78,7 @@ void TBackgroundFileWriter::WorkerLoop() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            EncodeAndWrite(job.FileName, job.Encode);
+            EncodeAndWrite(job);
         } catch (...) {
             failure = std::current_exception();
         }

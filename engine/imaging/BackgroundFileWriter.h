@@ -28,6 +28,9 @@ public:
     TBackgroundFileWriter(const TBackgroundFileWriter&) = delete;
     TBackgroundFileWriter& operator=(const TBackgroundFileWriter&) = delete;
 
+    // The folder (with all missing parents) is created right before the first file is
+    // written, so a run that fails or is cancelled before that leaves no new folder.
+    void CreateFolderOnFirstWrite(std::string folder) { FFolder = std::move(folder); }
     // Queues one file: encode runs on a writer thread and its bytes go to fileName through
     // WriteFileAtomically. Blocks while the queue is full. Throws the failure of an earlier
     // file; after a failure no further files are written.
@@ -43,6 +46,7 @@ private:
     };
 
     void WorkerLoop();
+    void EncodeAndWrite(const TJob& job);
     void RethrowFailure();
 
     std::mutex FLock;
@@ -54,6 +58,8 @@ private:
     bool FStopping = false;
     std::exception_ptr FFailure;
     std::vector<std::thread> FThreads;
+    std::string FFolder;
+    std::once_flag FFolderCreated;
 };
 
 } // namespace loopconv

@@ -56,7 +56,8 @@ bool TAudioVideoMerge::Merge() {
     TMergeVideoInput video(FOptions.VideoFile);
     TMergeOutput output(FOptions.OutputFile, format.Muxer);
     TMusicEncoder encoder(format, FOptions.VideoConfig, output.NeedsGlobalHeader());
-    TMusicSource music(FOptions.AudioFiles, encoder.InputFormat(), FOptions.MusicLoop);
+    TMusicSource music(FOptions.AudioFiles, encoder.InputFormat(), FOptions.MusicLoop,
+                       [this](const std::string& text) { LogLine("Merge: warning: " + text); });
     TMusicTrack track(encoder, music, video.DurationUs());
     LogLine(DescribeAudio(encoder.Context()));
 

@@ -18,8 +18,6 @@ class TMergeOutput;
 class TMergeVideoInput;
 
 struct TAVMergeOption {
-    std::string FFLibDir; // unused: the engine links the system's FFmpeg
-    std::string TempDir;  // unused: the merge writes its temporary file beside OutputFile
     std::string VideoFile;
     std::vector<std::string> AudioFiles; // played one after another
     std::string OutputFile;

@@ -100,15 +100,13 @@ void TFFEncoder::PublishPipeline(TFramePipeline* pipeline) {
         pipeline->RequestStop();
 }
 
-void TFFEncoder::Start(int firstTask) {
+bool TFFEncoder::Start(int firstTask) {
     FLastError.clear();
     std::exception_ptr escaped;
     try {
         RunTasks(firstTask);
     } catch (const EEncodeError& error) {
         FLastError = error.what();
-        // Jobs learn of encoder failures through the logger's level-0 lines.
-        av_log(nullptr, AV_LOG_ERROR, "%s\n", FLastError.c_str());
     } catch (...) {
         escaped = std::current_exception();
     }
@@ -120,6 +118,7 @@ void TFFEncoder::Start(int firstTask) {
         OnTerminate(*this);
     if (escaped)
         std::rethrow_exception(escaped);
+    return FLastError.empty();
 }
 
 void TFFEncoder::RunTasks(int firstTask) {

@@ -16,7 +16,8 @@ class TFramePipeline;
 
 // Encodes "frameinput" tasks into video files over the linked FFmpeg. Set up tasks with
 // ClearTasks, AddTask and SetOutputFile (jobs hold FF_Lock_Vidpak meanwhile), then Start.
-// Errors of the setup calls are reported by their result and LastErrorMessage.
+// Every call reports failure by its result, with LastErrorMessage saying why; FFmpeg's log
+// lines never decide an outcome (they go to the caller's TFFLogScope).
 class TFFEncoder {
 public:
     TFFEncoder();
@@ -24,8 +25,8 @@ public:
     TFFEncoder(const TFFEncoder&) = delete;
     TFFEncoder& operator=(const TFFEncoder&) = delete;
 
-    // An info-level line per finished task (frames, length, size) through the FFmpeg logger.
-    // Jobs that keep their own log switch it off.
+    // An info-level line per finished task (frames, length, size) through av_log. Jobs that
+    // keep their own log switch it off.
     bool LogTaskSummary = true;
 
     // The engine links the system's FFmpeg, so there is nothing to load from the folder:
@@ -45,11 +46,12 @@ public:
     // The slot stays empty; the indices of other tasks do not change.
     void RemoveTask(int task);
 
-    // Runs the tasks from firstTask on, in the calling thread, and consumes them. Returns when
-    // all are done, one failed (LastErrorMessage, and a level-0 log line) or Stop was called.
-    // OnReadFrame runs on a second thread meanwhile (TFrameInputAdapter). An exception from
-    // a handler leaves Start after the output has been closed.
-    void Start(int firstTask);
+    // Runs the tasks from firstTask on, in the calling thread, and consumes them. True when
+    // every output was written, flushed and closed without error; false when one failed or
+    // Stop was called (LastErrorMessage: the failure, or kUserCancel). OnReadFrame runs on a
+    // second thread meanwhile (TFrameInputAdapter). An exception from a handler leaves Start
+    // after the output has been closed.
+    bool Start(int firstTask);
     // Ends Start soon, from any thread; the file written so far is closed properly.
     void Stop();
 

@@ -1,48 +1,18 @@
 #include "vidpak/FFLogger.h"
 
-#include "vidpak/VidpakLock.h"
-
 extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <atomic>
-#include <cstdarg>
+#include <mutex>
+#include <shared_mutex>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace loopconv {
-
-TFFLogger::TEvent& TFFLogger::TEvent::operator=(THandler handler) {
-    std::lock_guard guard(FLock);
-    FHandler = std::move(handler);
-    return *this;
-}
-
-TFFLogger::TEvent::operator bool() const {
-    std::lock_guard guard(FLock);
-    return static_cast<bool>(FHandler);
-}
-
-TFFLogger::THandler TFFLogger::TEvent::Get() const {
-    std::lock_guard guard(FLock);
-    return FHandler;
-}
-
-void TFFLogger::Dispatch(uint64_t threadId, int level, const std::string& text) {
-    const THandler handler = OnLog.Get();
-    if (!handler)
-        return;
-    static std::mutex serialLock;
-    std::unique_lock guard(serialLock, std::defer_lock);
-    if (GEnabledSynchronize.load())
-        guard.lock();
-    try {
-        handler(*this, threadId, level, text);
-    } catch (...) {
-        // An exception must not unwind through FFmpeg's C frames; the line is lost.
-    }
-}
 
 int FFLogLevel(int avLevel) {
     if (avLevel <= AV_LOG_ERROR)
@@ -56,7 +26,32 @@ int FFLogLevel(int avLevel) {
 
 namespace {
 
-std::atomic<TFFLogger*> GLogger{nullptr};
+std::atomic<TAVLogCallback> GHostCallback{nullptr};
+thread_local TFFLogScope* GCurrentScope = nullptr;
+
+// Context routes. Held shared while a routed line is handed over, so a route (and its scope)
+// is never removed while another thread is still using it.
+std::shared_mutex GRoutesLock;
+std::unordered_map<const void*, TFFLogScope*>& Routes() {
+    static auto* routes = new std::unordered_map<const void*, TFFLogScope*>;
+    return *routes;
+}
+
+// The scope of the context or of one of its parents (a codec's private context logs with
+// itself; its AVClass leads to the codec context). Called with GRoutesLock held.
+TFFLogScope* RoutedScope(void* avcl) {
+    for (int depth = 0; avcl && depth < 4; ++depth) {
+        const auto found = Routes().find(avcl);
+        if (found != Routes().end())
+            return found->second;
+        const AVClass* avClass = *static_cast<const AVClass**>(avcl);
+        if (!avClass || avClass->parent_log_context_offset <= 0)
+            return nullptr;
+        avcl = *reinterpret_cast<void**>(static_cast<uint8_t*>(avcl) +
+                                         avClass->parent_log_context_offset);
+    }
+    return nullptr;
+}
 
 // FFmpeg may hand one line over in several calls; the parts are joined per thread.
 struct TLineState {
@@ -86,24 +81,36 @@ std::string FormatPart(void* avcl, int level, const char* fmt, va_list args, int
     return big.data();
 }
 
-void Emit(TLineState& state) {
+void Emit(TLineState& state, const TFFLogScope& owner) {
     std::string text;
     text.swap(state.Pending);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     const int level = state.Level;
     state.Level = AV_LOG_TRACE;
-    TFFLogger* logger = GLogger.load();
-    if (text.empty() || !logger)
-        return;
-    logger->Dispatch(static_cast<uint64_t>(::gettid()), FFLogLevel(level), text);
+    if (!text.empty())
+        owner.Handle(static_cast<uint64_t>(::gettid()), FFLogLevel(level), text);
+}
+
+void ChainToHost(void* avcl, int level, const char* fmt, va_list args) {
+    const TAVLogCallback host = GHostCallback.load();
+    (host ? host : av_log_default_callback)(avcl, level, fmt, args);
 }
 
 void FFLogCallback(void* avcl, int level, const char* fmt, va_list args) {
-    if (level > av_log_get_level())
-        return;
     thread_local TLineState state;
     if (state.Inside)
+        return;
+    std::shared_lock routes(GRoutesLock);
+    const TFFLogScope* owner = RoutedScope(avcl);
+    if (!owner)
+        owner = GCurrentScope;
+    if (!owner) {
+        routes.unlock();
+        ChainToHost(avcl, level, fmt, args);
+        return;
+    }
+    if (level > av_log_get_level())
         return;
     state.Inside = true;
     state.Pending += FormatPart(avcl, level, fmt, args, state.PrintPrefix);
@@ -111,25 +118,68 @@ void FFLogCallback(void* avcl, int level, const char* fmt, va_list args) {
     const bool complete =
         !state.Pending.empty() && (state.Pending.back() == '\n' || state.Pending.back() == '\r');
     if (complete || state.Pending.size() >= kMaxLine)
-        Emit(state);
+        Emit(state, *owner);
     state.Inside = false;
 }
 
 } // namespace
 
-TFFLogger& FFLoggerNeeded() {
-    // Never destroyed: FFmpeg's threads may still log while the process exits.
-    static TFFLogger* logger = [] {
-        auto* created = new TFFLogger;
-        GLogger.store(created);
-        av_log_set_callback(FFLogCallback);
-        return created;
-    }();
-    return *logger;
+void FFLoggerNeeded(TAVLogCallback hostCallback) {
+    if (hostCallback)
+        GHostCallback.store(hostCallback);
+    static std::once_flag installed;
+    std::call_once(installed, [] { av_log_set_callback(FFLogCallback); });
 }
 
-TFFLogger* FF_Logger() {
-    return GLogger.load();
+TFFLogScope::TFFLogScope(TFFLogHandler handler)
+    : FHandler(std::move(handler)), FOuter(GCurrentScope) {
+    FFLoggerNeeded();
+    GCurrentScope = this;
+}
+
+TFFLogScope::~TFFLogScope() {
+    GCurrentScope = FOuter;
+    std::unique_lock routes(GRoutesLock);
+    std::erase_if(Routes(), [this](const auto& route) { return route.second == this; });
+}
+
+TFFLogScope* TFFLogScope::Current() {
+    return GCurrentScope;
+}
+
+void TFFLogScope::Handle(uint64_t threadId, int level, const std::string& text) const {
+    if (!FHandler)
+        return;
+    try {
+        FHandler(threadId, level, text);
+    } catch (...) {
+        // An exception must not unwind through FFmpeg's C frames; the line is lost.
+    }
+}
+
+TFFLogAdoption::TFFLogAdoption(TFFLogScope* scope) : FPrevious(GCurrentScope) {
+    GCurrentScope = scope;
+}
+
+TFFLogAdoption::~TFFLogAdoption() {
+    GCurrentScope = FPrevious;
+}
+
+TFFLogContextRoute::TFFLogContextRoute(const void* context) : FContext(context) {
+    TFFLogScope* scope = TFFLogScope::Current();
+    if (!scope || !context) {
+        FContext = nullptr;
+        return;
+    }
+    std::unique_lock routes(GRoutesLock);
+    Routes()[context] = scope;
+}
+
+TFFLogContextRoute::~TFFLogContextRoute() {
+    if (!FContext)
+        return;
+    std::unique_lock routes(GRoutesLock);
+    Routes().erase(FContext);
 }
 
 } // namespace loopconv

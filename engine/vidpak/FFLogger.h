@@ -1,54 +1,76 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 
 namespace loopconv {
 
-// OnLog levels: FFmpeg's levels folded to steps; 3 and above are ever more verbose.
+// Handler levels: FFmpeg's levels folded to steps; 3 and above are ever more verbose.
 inline constexpr int kFFLogError = 0; // error, fatal or panic
 inline constexpr int kFFLogWarning = 1;
 inline constexpr int kFFLogInfo = 2;
 inline constexpr int kFFLogVerbose = 3;
 
-// Receives FFmpeg's messages (av_log) once installed by FFLoggerNeeded: one complete line per
-// call, prefixed with FFmpeg's "[context @ address]", without the line end. Messages above
-// FFmpeg's current log level (av_log_set_level, info by default) are dropped before formatting.
-class TFFLogger {
+// One complete FFmpeg line, prefixed with FFmpeg's "[context @ address]", without the line end.
+// May run on FFmpeg's own threads, concurrently; what it throws is dropped.
+using TFFLogHandler = std::function<void(uint64_t threadId, int level, const std::string& text)>;
+
+using TAVLogCallback = void (*)(void* avcl, int level, const char* fmt, va_list args);
+
+// Installs our av_log callback once per process. A line goes to the TFFLogScope that owns it;
+// a line nobody owns goes on, untouched, to the callback the host had: FFmpeg cannot report
+// that one, so it is av_log_default_callback unless the host names its own here (before or
+// after the first install). Lines above av_log_get_level() are dropped before formatting.
+void FFLoggerNeeded(TAVLogCallback hostCallback = nullptr);
+
+// The owner of FFmpeg's lines: those logged on the thread that created it while it lives (an
+// inner scope on the same thread wins), on threads that adopt it, and those logged by the
+// contexts routed to it from any thread (encoder threads log with their codec context).
+// Create and destroy it on one thread, innermost last.
+class TFFLogScope {
 public:
-    using THandler = std::function<void(TFFLogger& sender, uint64_t threadId, int level,
-                                        const std::string& text)>;
+    explicit TFFLogScope(TFFLogHandler handler);
+    ~TFFLogScope(); // returns once no other thread is still handing it a line
+    TFFLogScope(const TFFLogScope&) = delete;
+    TFFLogScope& operator=(const TFFLogScope&) = delete;
 
-    // The handler slot. FFmpeg logs from any thread (encoder and muxer threads included), so
-    // assigning or clearing it is safe at any time, also while others log.
-    class TEvent {
-    public:
-        TEvent() = default;
-        TEvent(const TEvent&) = delete;
-        TEvent& operator=(const TEvent&) = delete;
-        TEvent& operator=(THandler handler);
-        explicit operator bool() const;
-        THandler Get() const;
+    // The innermost scope of the calling thread, or null.
+    static TFFLogScope* Current();
+    void Handle(uint64_t threadId, int level, const std::string& text) const;
 
-    private:
-        mutable std::mutex FLock;
-        THandler FHandler;
-    };
-
-    TEvent OnLog;
-
-    // Hands one line to OnLog; honours GEnabledSynchronize. Never throws: it runs inside
-    // FFmpeg's C call stack.
-    void Dispatch(uint64_t threadId, int level, const std::string& text);
+private:
+    TFFLogHandler FHandler;
+    TFFLogScope* FOuter;
 };
 
-// Installs the av_log callback on first use and returns the process-wide logger.
-TFFLogger& FFLoggerNeeded();
-// The installed logger, or null before the first FFLoggerNeeded.
-TFFLogger* FF_Logger();
-// FFmpeg's numeric level (AV_LOG_*) as an OnLog level.
+// Makes another thread's scope the current one of the calling thread while it lives.
+class TFFLogAdoption {
+public:
+    explicit TFFLogAdoption(TFFLogScope* scope);
+    ~TFFLogAdoption();
+    TFFLogAdoption(const TFFLogAdoption&) = delete;
+    TFFLogAdoption& operator=(const TFFLogAdoption&) = delete;
+
+private:
+    TFFLogScope* FPrevious;
+};
+
+// Routes the lines a context logs (from any thread) to the scope current when it was made,
+// until it is destroyed; destroy it before the context. Does nothing outside a scope.
+class TFFLogContextRoute {
+public:
+    explicit TFFLogContextRoute(const void* context);
+    ~TFFLogContextRoute();
+    TFFLogContextRoute(const TFFLogContextRoute&) = delete;
+    TFFLogContextRoute& operator=(const TFFLogContextRoute&) = delete;
+
+private:
+    const void* FContext;
+};
+
+// FFmpeg's numeric level (AV_LOG_*) as a handler level.
 int FFLogLevel(int avLevel);
 
 } // namespace loopconv

@@ -1,6 +1,7 @@
 #include "vidpak/FFOutput.h"
 
 #include "vidpak/EncodeError.h"
+#include "vidpak/FileUrl.h"
 #include "vidpak/VideoCodecSetup.h"
 
 extern "C" {
@@ -12,11 +13,6 @@ extern "C" {
 namespace loopconv {
 
 namespace {
-
-// FFmpeg reads "name:rest" as a protocol; the prefix keeps every path a plain file.
-std::string FileUrl(const std::string& path) {
-    return "file:" + path;
-}
 
 bool HasMovFlags(const AVOutputFormat* muxer) {
     if (!muxer->priv_class)
@@ -54,7 +50,10 @@ TFFOutput::TFFOutput(const TOutputPlan& plan) : FPlan(plan) {
     FContext.reset(context);
     if (result < 0 || !context)
         Fail("Cannot prepare", result);
+    FLogRoutes.push_back(std::make_unique<TFFLogContextRoute>(context));
     FEncoder = OpenVideoEncoder(plan);
+    // Encoder threads (slices, libx264's own) log with the codec context, not on our thread.
+    FLogRoutes.push_back(std::make_unique<TFFLogContextRoute>(FEncoder.get()));
     FStream = avformat_new_stream(context, nullptr);
     if (!FStream)
         throw EEncodeError("Cannot add the video stream to \"" + plan.File + "\"");

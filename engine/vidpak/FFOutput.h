@@ -1,11 +1,13 @@
 #pragma once
 
 #include "vidpak/FFHandles.h"
+#include "vidpak/FFLogger.h"
 #include "vidpak/OutputPlan.h"
 #include "vidpak/ProgramStreamTail.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace loopconv {
 
@@ -35,6 +37,8 @@ private:
     TAVPacketPtr FPacket;
     std::unique_ptr<TProgramStreamTail> FTail;
     int64_t FFileSize = 0;
+    // Last, so they end before the contexts they name.
+    std::vector<std::unique_ptr<TFFLogContextRoute>> FLogRoutes;
 };
 
 } // namespace loopconv

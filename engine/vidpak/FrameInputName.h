@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vidpak/FrameSize.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,6 @@ struct TFrameInputName {
     int Height = 0;
 };
 
-inline constexpr int kMaxFrameSide = 8192;
 inline constexpr int kMaxFrameRate = 1000;
 
 // Throws EConvertError saying what is wrong; never trusts a field it has not checked.

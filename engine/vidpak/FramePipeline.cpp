@@ -1,6 +1,7 @@
 #include "vidpak/FramePipeline.h"
 
 #include "vidpak/EncodeError.h"
+#include "vidpak/FFLogger.h"
 #include "vidpak/SwsFrameBuffer.h"
 
 namespace loopconv {
@@ -15,7 +16,11 @@ TFramePipeline::TFramePipeline(int width, int height, TProduce produce,
         AllocPictureBuffer(frame.get(), width, height);
         FFree.push_back(frame.get());
     }
-    FThread = std::thread(&TFramePipeline::Produce, this);
+    // What the frame source and the colour conversion log belongs to the caller's job.
+    FThread = std::thread([this, scope = TFFLogScope::Current()] {
+        TFFLogAdoption adoption(scope);
+        Produce();
+    });
 }
 
 TFramePipeline::~TFramePipeline() {

@@ -1,5 +1,6 @@
 #include "vidpak/MergeMediaInput.h"
 
+#include "vidpak/FileUrl.h"
 #include "vidpak/MergeError.h"
 
 namespace loopconv {
@@ -7,7 +8,7 @@ namespace loopconv {
 TAVInputPtr OpenMergeInput(const std::string& fileName, AVMediaType type, const std::string& kind,
                            const std::string& streamName, int& streamIndex) {
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, fileName.c_str(), nullptr, nullptr);
+    int rc = avformat_open_input(&raw, FileUrl(fileName).c_str(), nullptr, nullptr);
     if (rc < 0)
         ThrowMergeError("Cannot open " + kind + " file", fileName, rc);
     TAVInputPtr input(raw);

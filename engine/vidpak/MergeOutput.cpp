@@ -1,6 +1,7 @@
 #include "vidpak/MergeOutput.h"
 
 #include "util/FileUtils.h"
+#include "vidpak/FileUrl.h"
 #include "vidpak/MergeError.h"
 
 #include <cstring>
@@ -28,7 +29,8 @@ TMergeOutput::TMergeOutput(std::string fileName, const char* muxer)
     FTempName = ExtractFilePath(FFileName) + "." + FileNameWithoutExt(FFileName) + "." +
                 CreateNewGUID() + ExtractFileExt(FFileName);
     AVFormatContext* context = nullptr;
-    const int rc = avformat_alloc_output_context2(&context, nullptr, muxer, FTempName.c_str());
+    const int rc =
+        avformat_alloc_output_context2(&context, nullptr, muxer, FileUrl(FTempName).c_str());
     if (rc < 0)
         Fail(rc);
     FContext.reset(context);
@@ -83,7 +85,7 @@ AVStream* TMergeOutput::AddAudioStream(const AVCodecContext* encoder) {
 }
 
 void TMergeOutput::Open() {
-    int rc = avio_open(&FContext->pb, FTempName.c_str(), AVIO_FLAG_WRITE);
+    int rc = avio_open(&FContext->pb, FileUrl(FTempName).c_str(), AVIO_FLAG_WRITE);
     if (rc < 0)
         Fail(rc);
     FCreated = true;

@@ -8,9 +8,9 @@
 
 namespace loopconv {
 
-TMusicDecoder::TMusicDecoder(std::string fileName, const TMusicFormat& target)
-    : FFileName(std::move(fileName)), FTarget(target), FPacket(av_packet_alloc()),
-      FFrame(av_frame_alloc()) {
+TMusicDecoder::TMusicDecoder(std::string fileName, const TMusicFormat& target, TMergeWarning warn)
+    : FFileName(std::move(fileName)), FTarget(target), FWarn(std::move(warn)),
+      FPacket(av_packet_alloc()), FFrame(av_frame_alloc()) {
     if (!FPacket || !FFrame)
         ThrowMergeError("Cannot decode music file", FFileName, AVERROR(ENOMEM));
     FInput = OpenMergeInput(FFileName, AVMEDIA_TYPE_AUDIO, "music", "audio", FStreamIndex);
@@ -19,6 +19,12 @@ TMusicDecoder::TMusicDecoder(std::string fileName, const TMusicFormat& target)
 
 TMusicDecoder::~TMusicDecoder() {
     av_channel_layout_uninit(&FInLayout);
+}
+
+void TMusicDecoder::SkipDamaged(int code) {
+    // One line per file is enough to find the damage; more would flood the log.
+    if (++FSkippedPackets == 1 && FWarn)
+        FWarn("skipped a damaged packet of music file \"" + FFileName + "\": " + AVErrorText(code));
 }
 
 void TMusicDecoder::OpenDecoder() {
@@ -50,6 +56,9 @@ bool TMusicDecoder::DecodeInto(AVAudioFifo* fifo) {
         if (FResampler)
             Resample(nullptr, fifo);
         FFinished = true;
+        if (FSkippedPackets > 1 && FWarn)
+            FWarn("skipped " + std::to_string(FSkippedPackets) +
+                  " damaged packets of music file \"" + FFileName + "\" in all");
         return false;
     }
     if (rc < 0)
@@ -60,9 +69,10 @@ bool TMusicDecoder::DecodeInto(AVAudioFifo* fifo) {
     }
     rc = avcodec_send_packet(FDecoder.get(), FPacket.get());
     av_packet_unref(FPacket.get());
-    // A damaged packet costs its samples only, as players do; the file plays on.
-    if (rc == AVERROR_INVALIDDATA)
+    if (rc == AVERROR_INVALIDDATA) {
+        SkipDamaged(rc);
         return true;
+    }
     if (rc < 0)
         ThrowMergeError("Cannot decode music file", FFileName, rc);
     ReceiveFrames(fifo);
@@ -72,8 +82,12 @@ bool TMusicDecoder::DecodeInto(AVAudioFifo* fifo) {
 void TMusicDecoder::ReceiveFrames(AVAudioFifo* fifo) {
     while (true) {
         const int rc = avcodec_receive_frame(FDecoder.get(), FFrame.get());
-        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF || rc == AVERROR_INVALIDDATA)
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return;
+        if (rc == AVERROR_INVALIDDATA) {
+            SkipDamaged(rc);
+            return;
+        }
         if (rc < 0)
             ThrowMergeError("Cannot decode music file", FFileName, rc);
         PrepareResampler(FFrame.get(), fifo);

@@ -2,6 +2,7 @@
 
 #include "vidpak/FFHandles.h"
 
+#include <functional>
 #include <string>
 
 namespace loopconv {
@@ -13,11 +14,15 @@ struct TMusicFormat {
     AVSampleFormat SampleFormat = AV_SAMPLE_FMT_NONE;
 };
 
+// A note for the log that changes no outcome.
+using TMergeWarning = std::function<void(const std::string& text)>;
+
 // Decodes the audio stream of one music file and resamples it to the target format.
 // The constructor opens the file and its decoder, so a missing or unreadable file fails there.
+// A damaged packet costs its samples only, as in players; warn hears of it.
 class TMusicDecoder {
 public:
-    TMusicDecoder(std::string fileName, const TMusicFormat& target);
+    TMusicDecoder(std::string fileName, const TMusicFormat& target, TMergeWarning warn = {});
     ~TMusicDecoder();
     TMusicDecoder(const TMusicDecoder&) = delete;
     TMusicDecoder& operator=(const TMusicDecoder&) = delete;
@@ -31,9 +36,12 @@ private:
     void ReceiveFrames(AVAudioFifo* fifo);
     void PrepareResampler(const AVFrame* frame, AVAudioFifo* fifo);
     void Resample(const AVFrame* frame, AVAudioFifo* fifo); // nullptr drains the resampler
+    void SkipDamaged(int code);
 
     std::string FFileName;
     TMusicFormat FTarget;
+    TMergeWarning FWarn;
+    int FSkippedPackets = 0;
     TAVInputPtr FInput;
     TAVCodecContextPtr FDecoder;
     TSwrContextPtr FResampler;

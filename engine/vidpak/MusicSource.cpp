@@ -8,13 +8,13 @@
 namespace loopconv {
 
 TMusicSource::TMusicSource(std::vector<std::string> fileNames, const TMusicFormat& format,
-                           bool loop)
-    : FFileNames(std::move(fileNames)), FFormat(format), FLoop(loop) {
+                           bool loop, TMergeWarning warn)
+    : FFileNames(std::move(fileNames)), FFormat(format), FLoop(loop), FWarn(std::move(warn)) {
     if (FFileNames.empty())
         throw EMergeError("No music file to merge");
     for (size_t i = 1; i < FFileNames.size(); ++i)
         TMusicDecoder probe(FFileNames[i], FFormat);
-    FDecoder = std::make_unique<TMusicDecoder>(FFileNames[0], FFormat);
+    FDecoder = std::make_unique<TMusicDecoder>(FFileNames[0], FFormat, FWarn);
     FFifo.reset(av_audio_fifo_alloc(FFormat.SampleFormat, FFormat.Channels, 4096));
     if (!FFifo)
         ThrowMergeError("Cannot decode music file", FFileNames[0], AVERROR(ENOMEM));
@@ -46,7 +46,7 @@ void TMusicSource::NextFile() {
         FFileIndex = 0;
         FPassHadSamples = false;
     }
-    FDecoder = std::make_unique<TMusicDecoder>(FFileNames[FFileIndex], FFormat);
+    FDecoder = std::make_unique<TMusicDecoder>(FFileNames[FFileIndex], FFormat, FWarn);
 }
 
 } // namespace loopconv

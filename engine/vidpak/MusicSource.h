@@ -13,7 +13,8 @@ namespace loopconv {
 class TMusicSource {
 public:
     // Opens every file once, so a missing or undecodable file fails before anything is written.
-    TMusicSource(std::vector<std::string> fileNames, const TMusicFormat& format, bool loop);
+    TMusicSource(std::vector<std::string> fileNames, const TMusicFormat& format, bool loop,
+                 TMergeWarning warn = {});
 
     // Moves up to count samples into frame (whose buffer holds at least count); returns how
     // many were moved, fewer than count only when the music is over.
@@ -26,6 +27,7 @@ private:
     std::vector<std::string> FFileNames;
     TMusicFormat FFormat;
     bool FLoop;
+    TMergeWarning FWarn;
     size_t FFileIndex = 0;
     std::unique_ptr<TMusicDecoder> FDecoder;
     TAVAudioFifoPtr FFifo;

@@ -1,6 +1,8 @@
 #include "vidpak/OutputPlan.h"
 
 #include "vidpak/EncodeError.h"
+#include "vidpak/FrameSize.h"
+#include "vidpak/Mpeg2FrameRates.h"
 
 #include <charconv>
 #include <cstring>
@@ -8,10 +10,6 @@
 namespace loopconv {
 
 namespace {
-
-int RoundUpTo4(int value) {
-    return (value + 3) / 4 * 4;
-}
 
 const AVOutputFormat* FindMuxer(const std::string& file, const std::string& name) {
     if (!name.empty()) {
@@ -83,15 +81,9 @@ std::string RateText(AVRational rate) {
                          : std::to_string(rate.num) + "/" + std::to_string(rate.den);
 }
 
-// FFmpeg's MPEG-2 encoder reaches other rates through frame_rate_extension, which Main
-// profile (and every DVD player) forbids; only the rates of the standard's table are taken.
-constexpr AVRational kMpegStandardRates[] = {{24000, 1001}, {24, 1}, {25, 1},
-                                             {30000, 1001}, {30, 1}, {50, 1},
-                                             {60000, 1001}, {60, 1}, {0, 0}};
-
 const AVRational* AcceptedRates(const AVCodec* codec) {
     if (codec->id == AV_CODEC_ID_MPEG2VIDEO)
-        return kMpegStandardRates;
+        return kMpeg2FrameRates;
     return codec->supported_framerates;
 }
 

@@ -1,5 +1,7 @@
 #include "vidpak/VideoOutputInfo.h"
 
+#include "vidpak/Mpeg2FrameRates.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,13 +38,11 @@ constexpr std::array<TEncoderName, 14> kEncoderNames = {{
 
 // Any whole rate works for these codecs; the list is what the dialogs offer.
 constexpr const char* kCommonFPS = "5;10;12;15;20;24;25;30;50;60";
-// MPEG-2 knows only its standard rates; of those we offer the whole ones.
-constexpr const char* kMpeg2FPS = "24;25;30;50;60";
 
 struct TFormatChoices {
     VF Format;
     const char* VideoEncoders; // first = default
-    const char* FPS;
+    const char* FPS;           // null: the whole rates of the MPEG-2 table
     const char* DefFPS;
     const char* AudioEncoders; // first = default
     int AudioBitrate;
@@ -59,8 +59,8 @@ constexpr std::array<TFormatChoices, 9> kOfferedChoices = {{
     {VF::vfMP4, "H.264;MPEG-4", kCommonFPS, "25", "aac;libmp3lame", 128000, 44100},
     {VF::vfM4V, "H.264", kCommonFPS, "25", "aac", 128000, 44100},
     {VF::vfWMV, "WMV 8;WMV 7", kCommonFPS, "25", "wmav2", 128000, 44100},
-    {VF::vfMPEG2PAL, "MPEG-2", kMpeg2FPS, "25", "ac3;mp2", 192000, 48000},
-    {VF::vfMPEG2NTSC, "MPEG-2", kMpeg2FPS, "30", "ac3;mp2", 192000, 48000},
+    {VF::vfMPEG2PAL, "MPEG-2", nullptr, "25", "ac3;mp2", 192000, 48000},
+    {VF::vfMPEG2NTSC, "MPEG-2", nullptr, "30", "ac3;mp2", 192000, 48000},
 }};
 
 const TFormatChoices* OfferedChoices(VF format) {
@@ -112,7 +112,7 @@ void TVideoOutputInfo::SetVideoFormat(TVideoFormat format) {
     const TVideoFormatInfo& info = VideoFormatInfo(format);
     if (const TFormatChoices* choices = OfferedChoices(format)) {
         AvailableVideoEncoder = choices->VideoEncoders;
-        AvailableFPS = choices->FPS;
+        AvailableFPS = choices->FPS ? choices->FPS : Mpeg2WholeFPSList();
         DefFPS = choices->DefFPS;
         AvailableAudioEncoder = choices->AudioEncoders;
         DefAudioBitrate = choices->AudioBitrate;

@@ -4,8 +4,6 @@
 
 namespace loopconv {
 
-std::atomic<bool> GEnabledSynchronize{true};
-
 namespace {
 std::recursive_mutex& SetupLock() {
     static std::recursive_mutex lock;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 namespace loopconv {
 
 // Process-wide lock that jobs hold while they set up encoder tasks (ClearTasks, AddTask,
@@ -17,10 +15,5 @@ public:
     TVidpakLockGuard(const TVidpakLockGuard&) = delete;
     TVidpakLockGuard& operator=(const TVidpakLockGuard&) = delete;
 };
-
-// True (the default): the logger's OnLog handler is never entered by two threads at once, so
-// a handler need not be thread-safe. False: FFmpeg's threads call it concurrently; jobs whose
-// handler writes to the thread-safe log switch this off so encoding threads never queue.
-extern std::atomic<bool> GEnabledSynchronize;
 
 } // namespace loopconv

@@ -83,6 +83,7 @@ TEST(Loopconv, FailuresExitNonZeroWithAOneLineReasonAndWriteNothing) {
     } cases[] = {
         {"unknown extension", "IN OUT/out.gif", 2, "no video extension"},
         {"bad option value", "--fps zero IN OUT/out.mp4", 2, "--fps"},
+        {"size above the engine's limit", "--size 10000x100 IN OUT/out.mp4", 2, "8192"},
         {"unknown option", "--frobnicate IN OUT/out.mp4", 2, "unknown option"},
         {"missing output", "IN", 2, "expected INPUT and OUTPUT"},
         {"undecodable input", "BAD OUT/out.mp4", 1, "bad.gif"},
@@ -126,4 +127,19 @@ TEST(Loopconv, ExistingOutputsFollowTheOverwriteRule) {
         std::getline(in, first);
         EXPECT_EQ(first != "precious", c.Replaced) << c.Flag;
     }
+}
+
+// The music decoder skips a damaged packet as players do: the video is made, and FFmpeg's
+// complaint decides nothing. A colon in a relative name is part of the name, not a protocol.
+TEST(Loopconv, DamagedMusicAndColonsInNamesStillConvert) {
+    TTempDir dir;
+    MakeGif(dir, "in.gif", 20);
+    if (!WriteDamagedMp3(dir.File("a:b.mp3"), 3))
+        GTEST_SKIP() << "the ffmpeg tool is missing";
+    const TCommandResult run =
+        RunCommand("cd " + Quote(dir.Path()) + " && " + Quote(kLoopconv) +
+                   " --duration 00:00:02.000 --music a:b.mp3 in.gif c:d.mp4 </dev/null 2>&1");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(ProbeStream(dir.File("c:d.mp4"), "a:0")["codec_type"], "audio");
+    EXPECT_NEAR(ProbeDuration(dir.File("c:d.mp4"), "v:0"), 2.0, 0.1);
 }

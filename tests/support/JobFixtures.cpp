@@ -90,7 +90,9 @@ TTestGif ColourCycleGif(int width, int height, int frames) {
 } // namespace testing_support
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 
 namespace testing_support {
 
@@ -123,6 +125,43 @@ void WriteSineWav(const std::string& path, double seconds, int sampleRate, int c
         for (int c = 0; c < channels; ++c)
             PutLE(out, static_cast<uint16_t>(sample), 2);
     }
+}
+
+bool WriteDamagedMp3(const std::string& path, double seconds) {
+    const std::string command =
+        "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+        " -c:a libmp3lame -b:a 128k '" + path + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::vector<size_t> syncs;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && (bytes[i + 1] & 0xE0) == 0xE0)
+            syncs.push_back(i);
+    if (syncs.size() < 8)
+        return false;
+    const size_t header = syncs[syncs.size() / 2];
+    std::fill(bytes.begin() + header + 1, bytes.begin() + header + 4, 0);
+    const size_t garbage = syncs[syncs.size() / 3] + 4;
+    std::fill(bytes.begin() + garbage, bytes.begin() + std::min(garbage + 196, bytes.size()), 0xFF);
+    WriteBytes(path, bytes);
+    return true;
+}
+
+TTestGif NoiseGif(int width, int height, int frames) {
+    TTestGif gif;
+    gif.Width = width;
+    gif.Height = height;
+    for (int i = 0; i < 256; ++i)
+        gif.GlobalPalette.push_back(static_cast<uint32_t>(i * 0x010101 ^ (i << 16)));
+    std::mt19937 random(7);
+    for (int f = 0; f < frames; ++f) {
+        TTestFrame frame = SolidFrame(0, 0, width, height, 0, 4);
+        for (auto& index : frame.Indices)
+            index = static_cast<uint8_t>(random());
+        gif.Frames.push_back(frame);
+    }
+    return gif;
 }
 
 } // namespace testing_support

@@ -40,4 +40,9 @@ extern const uint32_t kCyclePalette[4];
 namespace testing_support {
 // A 16-bit PCM WAV with a sine tone, written by the test.
 void WriteSineWav(const std::string& path, double seconds, int sampleRate, int channels);
+// An MP3 tone (made with the ffmpeg tool) with a broken frame header and a frame of garbage,
+// which FFmpeg's decoder refuses packet by packet. False when the tool is missing.
+bool WriteDamagedMp3(const std::string& path, double seconds);
+// Frames of random colours, which compress badly: a video of it is large.
+TTestGif NoiseGif(int width, int height, int frames);
 } // namespace testing_support

@@ -6,10 +6,6 @@
 #include "util/FileUtils.h"
 #include "vidpak/VideoFormat.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -185,22 +181,6 @@ TEST(Gif2Video, MusicIsMergedLoopedOrCut) {
     // The intermediate video in the temporary folder is gone with the job.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find('{'), std::string::npos) << entry.path();
-}
-
-TEST(Gif2Video, AnEncoderErrorBecomesTheTaskErrorAndNoMergeFollows) {
-    TTempDir dir;
-    const std::string gif = dir.File("cycle.gif");
-    WriteTestGif(gif, ColourCycleGif(16, 16, 4));
-    WriteSineWav(dir.File("tone.wav"), 0.5, 44100, 1);
-    TConvertFlagV task = MakeVideoTask(gif, dir.File("out.mp4"));
-    task.MusicFile = dir.File("tone.wav");
-    TConfigFlagV config = QuietConfig(dir.Path());
-    config.OnCustomDraw = [](TFrameSurface&, int, int, int frame, int) {
-        if (frame == 1)
-            av_log(nullptr, AV_LOG_ERROR, "simulated encoder failure\n");
-    };
-    EXPECT_NE(ConvertVideo(task, config).find("simulated encoder failure"), std::string::npos);
-    EXPECT_FALSE(FileExists(dir.File("out.mp4")));
 }
 
 TEST(Gif2Video, AnUnwritableDestinationFailsClearly) {

@@ -110,18 +110,12 @@ TOutputOptions JobOutputOptions(const TFFEncoder& encoder, TVideoFormat format, 
     return options;
 }
 
-TLogCapture::TLogCapture() {
-    FFLoggerNeeded().OnLog = [this](TFFLogger&, uint64_t threadId, int level,
-                                    const std::string& text) {
-        std::lock_guard guard(FLock);
-        FLines.emplace_back(level, text);
-        FThreads.push_back(threadId);
-    };
-}
-
-TLogCapture::~TLogCapture() {
-    FFLoggerNeeded().OnLog = nullptr;
-}
+TLogCapture::TLogCapture()
+    : FScope([this](uint64_t threadId, int level, const std::string& text) {
+          std::lock_guard guard(FLock);
+          FLines.emplace_back(level, text);
+          FThreads.push_back(threadId);
+      }) {}
 
 std::vector<std::pair<int, std::string>> TLogCapture::Lines(int maxLevel) const {
     std::lock_guard guard(FLock);

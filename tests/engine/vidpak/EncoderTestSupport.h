@@ -58,11 +58,10 @@ loopconv::TOutputOptions JobOutputOptions(const loopconv::TFFEncoder& encoder, T
                                           int width, int height, int bitrateBps,
                                           const std::string& videoEncoder = "");
 
-// Collects what the FFmpeg logger reports while it lives.
+// Collects the FFmpeg lines of the encoders set up on this thread while it lives.
 class TLogCapture {
 public:
     TLogCapture();
-    ~TLogCapture();
     std::vector<std::pair<int, std::string>> Lines(int maxLevel) const;
     std::vector<uint64_t> Threads() const;
 
@@ -70,6 +69,7 @@ private:
     mutable std::mutex FLock;
     std::vector<std::pair<int, std::string>> FLines;
     std::vector<uint64_t> FThreads;
+    loopconv::TFFLogScope FScope; // last: it ends before the lines it fills
 };
 
 struct TEncodeCase {

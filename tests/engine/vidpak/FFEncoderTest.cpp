@@ -10,6 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -199,20 +203,21 @@ TEST_F(TEncoderTest, SetOutputFileRefusesTasksThatDoNotExist) {
 
 // --- Failures while encoding --------------------------------------------------------------
 
-TEST_F(TEncoderTest, AWriteFailureEndsStartWithALevel0LineAndTheLastError) {
+// Start's result decides, not a log line: FFmpeg may be told to log nothing at all.
+TEST_F(TEncoderTest, AWriteFailureMakesStartFailWithTheLastErrorAlsoWhenFFmpegLogsNothing) {
     TBarsInput input(64, 48, 50);
     const int task = AddTask(input);
     TOutputOptions options = Options(TVideoFormat::vfAVI);
     options.FileFormat = "avi";
     if (!Encoder.SetOutputFile(task, "/dev/full", options))
         GTEST_SKIP() << "no /dev/full here: " << Encoder.LastErrorMessage();
-    TLogCapture log;
-    Encoder.Start(0);
+    const int oldLevel = av_log_get_level();
+    av_log_set_level(AV_LOG_QUIET);
+    const bool written = Encoder.Start(0);
+    av_log_set_level(oldLevel);
+    EXPECT_FALSE(written);
     EXPECT_THAT(Encoder.LastErrorMessage(), HasSubstr("/dev/full"));
     EXPECT_THAT(Encoder.LastErrorMessage(), HasSubstr("No space left on device"));
-    const auto errors = log.Lines(kFFLogError);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back().second, Encoder.LastErrorMessage());
     EXPECT_TRUE(input.Closed);
 }
 
@@ -284,7 +289,7 @@ TEST_F(TEncoderTest, FramesAreProducedOnASecondThreadAndProgressOnTheCaller) {
         progressThreads.push_back(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     };
     Encoder.OnTerminate = [&](TFFEncoder&) { ++terminations; };
-    Encoder.Start(0);
+    EXPECT_TRUE(Encoder.Start(0));
     EXPECT_EQ(Encoder.LastErrorMessage(), "");
     EXPECT_TRUE(input.HeaderRead);
     EXPECT_TRUE(input.Closed);
@@ -318,7 +323,7 @@ TEST_F(TEncoderTest, StopFromAnotherThreadEndsAnEndlessInputWithAPlayableFile) {
         reached.wait(guard, [&] { return twentyEncoded; });
         Encoder.Stop();
     });
-    Encoder.Start(0);
+    EXPECT_FALSE(Encoder.Start(0));
     stopper.join();
     EXPECT_EQ(Encoder.LastErrorMessage(), kUserCancel);
     EXPECT_TRUE(input.Closed);
