@@ -6,7 +6,7 @@
 #include "gifpak/GifImage.h"
 #include "imaging/BackgroundFileWriter.h"
 #include "imaging/ImageFile.h"
-#include "util/FileUtils.h"
+#include "util/EngineError.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +48,9 @@ void TGif2Video::ConvertToImageSerial() {
     TBackgroundFileWriter writer;
     writer.CreateFolderOnFirstWrite(Flags().DestFile);
     for (int i = 0; i < count; ++i) {
+        // Seen before a frame is queued, so a run cancelled before its first file writes none.
+        if (CancelRequested())
+            throw EConvertError(kUserCancel);
         const TGIFSubImage& frame = FGif->GetImage(i);
         if (frame.GetBounds(3) == 0 || frame.GetBounds(4) == 0)
             continue;

@@ -1,5 +1,6 @@
 #include "ConvertThreadV.h"
 #include "JobFixtures.h"
+#include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/SafeThread.h"
 
@@ -177,6 +178,87 @@ TEST(ConvertThreadV, CancelDuringAVideoTaskReportsUserCancelThenFinish) {
     for (const auto& entry : std::filesystem::directory_iterator(run.Dir.Path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 3); // in.gif, a.mp4, b.mp4
+}
+
+// Whenever the cancel arrives, the run ends with "User Cancel" and then its finish message,
+// with nothing written.
+TEST(ConvertThreadV, ACancelledVideoRunEndsWithUserCancelThenFinishAtAnyMoment) {
+    enum class TMoment { FirstFrame, MidRun, MusicMerge };
+    const std::pair<const char*, TMoment> moments[] = {{"first frame", TMoment::FirstFrame},
+                                                       {"mid-run", TMoment::MidRun},
+                                                       {"music merge", TMoment::MusicMerge}};
+    for (const auto& [name, moment] : moments) {
+        TRun run(TConvertMode::cmVideo);
+        TConvertFlagV task = MakeVideoTask(run.Gif("in.gif", 60), run.Dir.File("out.mp4"));
+        if (moment == TMoment::MusicMerge) {
+            WriteSineWav(run.Dir.File("tone.wav"), 3, 44100, 2);
+            task.MusicFile = run.Dir.File("tone.wav");
+        }
+        std::atomic<TConvertThreadV*> current{nullptr};
+        const int cancelFrame = moment == TMoment::FirstFrame ? 0 : 30;
+        if (moment != TMoment::MusicMerge) {
+            run.Config.OnCustomDraw = [&current, cancelFrame](TFrameSurface&, int, int, int frame,
+                                                              int) {
+                if (frame == cancelFrame)
+                    current.load()->Cancel();
+            };
+        } else {
+            // Progress of the merge, the second of two passes, is above one half.
+            run.Target->OnMessage = [&current](const TEngineMessage& message) {
+                if (message.Msg == kMsgProgress && message.LParam > 50)
+                    current.load()->Cancel();
+            };
+        }
+        const std::vector<const TConvertFlagV*> pointers = {&task};
+        TConvertThreadV worker(pointers, run.Config);
+        current = &worker;
+        worker.Start();
+        worker.WaitFor();
+        const std::string sequence = run.Target->Sequence();
+        EXPECT_TRUE(sequence == "EF" || sequence == "PEF") << name << ": " << sequence;
+        const auto messages = run.Target->Messages();
+        ASSERT_GE(messages.size(), 2u) << name;
+        EXPECT_EQ(messages[messages.size() - 2].Text, kUserCancel) << name;
+        EXPECT_EQ(messages.back().WParam, 0) << name;
+        EXPECT_EQ(messages.back().LParam, -1) << name;
+        if (moment == TMoment::MusicMerge) {
+            EXPECT_GT(messages[messages.size() - 3].LParam, 50) << name << ": not in the merge";
+        }
+        EXPECT_FALSE(FileExists(task.DestFile)) << name;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(run.Dir.Path()))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, moment == TMoment::MusicMerge ? 2 : 1) << name << ": temporary files left";
+    }
+}
+
+// The output folder is made with the first file, so nothing is left of a run that wrote none.
+TEST(ConvertThreadV, AnImageRunThatWritesNothingLeavesNoNewFolder) {
+    struct {
+        const char* Name;
+        const char* Source;
+        bool CancelFirst;
+        std::string Error;
+    } cases[] = {{"damaged GIF", "broken.gif", false, "broken.gif"},
+                 {"unreadable still", "broken.png", false, "broken.png"},
+                 {"cancelled at once", "in.gif", true, kUserCancel}};
+    for (const auto& c : cases) {
+        TRun run(TConvertMode::cmImageSerial);
+        run.Gif("in.gif", 12);
+        std::ofstream(run.Dir.File("broken.gif")) << "GIF89a not really";
+        std::ofstream(run.Dir.File("broken.png")) << "\x89PNG\r\n\x1a\n not really";
+        run.Tasks = {MakeImageTask(run.Dir.File(c.Source), run.Dir.File("new/frames/"), 2)};
+        std::vector<const TConvertFlagV*> pointers = {&run.Tasks[0]};
+        TConvertThreadV worker(pointers, run.Config);
+        if (c.CancelFirst)
+            worker.Cancel();
+        worker.Start();
+        worker.WaitFor();
+        EXPECT_EQ(run.Target->Sequence(), "E") << c.Name;
+        EXPECT_NE(worker.ErrorText().find(c.Error), std::string::npos)
+            << c.Name << ": " << worker.ErrorText();
+        EXPECT_FALSE(std::filesystem::exists(run.Dir.File("new"))) << c.Name;
+    }
 }
 
 TEST(ConvertThreadV, CancelDuringAnImageTaskReportsUserCancelWithoutFinish) {
