@@ -19,8 +19,9 @@ TEST(ShellText, WebAddressesWithoutTheirQuery) {
     EXPECT_EQ(StripUrlQuery("https://a.example/buy?src=app&x=1"), "https://a.example/buy");
     EXPECT_EQ(StripUrlQuery("https://a.example/guide/"), "https://a.example/guide/");
     EXPECT_EQ(StripUrlQuery("?only"), "");
-    EXPECT_STRNE(WebAddresses(true).Purchase, WebAddresses(false).Purchase);
-    EXPECT_STREQ(WebAddresses(false).Support, kWebAddresses.Support);
+    // The partner set only when asked for.
+    EXPECT_EQ(&WebAddresses(true), &kPartnerWebAddresses);
+    EXPECT_EQ(&WebAddresses(false), &kWebAddresses);
 }
 
 TEST(ShellText, ProgressIntoALogShowsEveryTenth) {

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "ImagingFixtures.h"
 #include "TestGif.h"
 
@@ -9,8 +10,6 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace loopconv;
@@ -104,20 +103,23 @@ TEST(SaveGPImageFailureTest, UnwritablePlacesThrowNamingTheFileAndLeaveNothing) 
     EXPECT_EQ(FolderEntries(dir.Path()).size(), 2u); // no temporary file
 }
 
-TEST(SaveGPImageFailureTest, ReadOnlyFolderKeepsTheExistingFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+// A write that fails half-way, as on a full disk, keeps the existing file and leaves no
+// temporary one. A file-size limit makes it fail for root too, where a read-only folder would
+// not.
+TEST(SaveGPImageFailureTest, AWriteFailingHalfWayKeepsTheExistingFile) {
     TTempDir dir;
-    const std::string folder = dir.File("locked");
-    std::filesystem::create_directory(folder);
-    WriteBytes(folder + "/old.bmp", {9, 9});
-    chmod(folder.c_str(), 0555);
-    const std::string error =
-        ErrorOf([&] { SaveGPImage(TBitmap(2, 2), folder + "/old.bmp", itBMP, 90); });
-    chmod(folder.c_str(), 0755);
-    EXPECT_THAT(error, HasSubstr(folder + "/old.bmp"));
-    EXPECT_EQ(ReadBytes(folder + "/old.bmp"), (std::vector<uint8_t>{9, 9}));
-    EXPECT_EQ(FolderEntries(folder).size(), 1u);
+    const std::string file = dir.File("old.bmp");
+    WriteBytes(file, {9, 9});
+    const int result = testing_support::RunWithFileSizeLimit(16 * 1024, [&] {
+        const std::string error = ErrorOf([&] { SaveGPImage(TBitmap(256, 256), file, itBMP, 90); });
+        return error.find(file) != std::string::npos &&
+                       error.find("File too large") != std::string::npos
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0) << "no error naming the file and the cause";
+    EXPECT_EQ(ReadBytes(file), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 1u);
 }
 
 TEST(SaveGPImageFailureTest, FailedEncodingLeavesTheExistingFileAlone) {
