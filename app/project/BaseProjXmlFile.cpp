@@ -1,6 +1,7 @@
 #include "project/BaseProjXmlFile.h"
 
 #include "util/EngineError.h"
+#include "util/FileHandle.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,11 +14,6 @@
 namespace loopconv {
 
 namespace {
-
-struct TFileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using TFilePtr = std::unique_ptr<FILE, TFileCloser>;
 
 class TStringWriter : public pugi::xml_writer {
 public:

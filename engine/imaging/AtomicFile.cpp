@@ -1,6 +1,7 @@
 #include "imaging/AtomicFile.h"
 
 #include "util/EngineError.h"
+#include "util/FileHandle.h"
 #include "util/FileUtils.h"
 
 #include <cerrno>
@@ -11,11 +12,6 @@
 namespace loopconv {
 
 namespace {
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 // A hidden name that no other writer picks ("x": fails rather than reuse an existing file).
 std::string TemporaryNameBeside(const std::string& fileName) {

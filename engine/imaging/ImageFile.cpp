@@ -4,6 +4,7 @@
 #include "imaging/JpegDecoder.h"
 #include "imaging/PngDecoder.h"
 #include "util/EngineError.h"
+#include "util/FileHandle.h"
 #include "util/ImageType.h"
 
 #include <cerrno>
@@ -21,11 +22,6 @@ namespace {
 constexpr int64_t kMaxImageFileBytes = int64_t{1} << 30;
 // Enough for every BMP info header and a PNG's IHDR.
 constexpr size_t kHeaderPrefixBytes = 256;
-
-struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 [[noreturn]] void ThrowSystemError(int error) {
     throw EConvertError(std::generic_category().message(error));
