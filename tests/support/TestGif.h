@@ -36,6 +36,8 @@ std::vector<uint8_t> EncodeTestGif(const TTestGif& gif);
 void WriteTestGif(const std::string& path, const TTestGif& gif);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// The names of a folder's entries, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 // A fresh folder under the system temp folder, removed with its contents at the end.
 class TTempDir {

@@ -15,14 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void ExtractImages(const TConvertFlagV& task, const std::string& tempDir,
                    TCustomDrawGIFProc overlay = nullptr) {
     TConfigFlagV config = MakeRunConfig(nullptr, TConvertMode::cmImageSerial, tempDir);

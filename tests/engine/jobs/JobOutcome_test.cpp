@@ -47,14 +47,6 @@ struct TLoggedJob {
     std::string Log() const { return ReadText(Dir.File(LogName)); }
 };
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 TEST(JobOutcome, FFmpegLinesGoToTheTaskLogAndDecideNothing) {
