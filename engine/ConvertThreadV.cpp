@@ -3,7 +3,6 @@
 #include "BaseImage2Video.h"
 #include "Gif2Video.h"
 #include "Image2Video.h"
-#include "gifpak/GifImage.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/ImageType.h"
@@ -32,12 +31,11 @@ void TConvertThreadV::SetErrorText(const std::string& text) {
     FErrorText = text;
 }
 
-void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& frame) {
-    // The first use of a frame happens on the main thread. Our GIF layer decodes and checks
-    // every frame while loading, so the call only touches the frame: making its 32-bit bitmap
-    // here would keep four bytes per pixel of every frame alive for the whole job, and asking
-    // for its indices would decode a compactly stored frame on the main thread.
-    Synchronize([&frame] { (void)frame.Transparent(); });
+void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& /*frame*/) {
+    // Nothing to run on the main thread: our GIF layer decodes and checks every frame while
+    // loading, on the job's thread, and making a frame's 32-bit bitmap here would keep four
+    // bytes per pixel of every frame alive for the whole job. A round trip per frame would
+    // only make the job wait for a busy main thread.
 }
 
 void TConvertThreadV::SynAskOverWrite() {

@@ -28,8 +28,8 @@ public:
     int CurrentIndex() const { return FCurrentIndex; }
     std::string ErrorText() const;
 
-    // Runs on the main thread while the worker waits. A frame's mask needs no such call
-    // here: the GIF layer makes it with the frame, on any thread.
+    // A frame's first decoding needs no main thread here, nor does a copy of its mask: the
+    // GIF layer makes both while loading, on any thread.
     void CallSynSubImageBitmap(TGIFSubImage& frame);
 
 protected:
