@@ -92,14 +92,13 @@ void Emit(TLineState& state, const TFFLogScope& owner) {
         owner.Handle(static_cast<uint64_t>(::gettid()), FFLogLevel(level), text);
 }
 
-void ChainToHost(void* avcl, int level, const char* fmt, va_list args) {
-    const TAVLogCallback host = GHostCallback.load();
-    (host ? host : av_log_default_callback)(avcl, level, fmt, args);
-}
-
 void FFLogCallback(void* avcl, int level, const char* fmt, va_list args) {
     thread_local TLineState state;
     if (state.Inside)
+        return;
+    // FFmpeg calls back for every level; most lines are above the level and shown by nobody.
+    const TAVLogCallback host = GHostCallback.load();
+    if (!host && level > av_log_get_level())
         return;
     std::shared_lock routes(GRoutesLock);
     const TFFLogScope* owner = RoutedScope(avcl);
@@ -107,7 +106,7 @@ void FFLogCallback(void* avcl, int level, const char* fmt, va_list args) {
         owner = GCurrentScope;
     if (!owner) {
         routes.unlock();
-        ChainToHost(avcl, level, fmt, args);
+        (host ? host : av_log_default_callback)(avcl, level, fmt, args);
         return;
     }
     if (level > av_log_get_level())
