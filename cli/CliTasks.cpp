@@ -4,6 +4,8 @@
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/ImageType.h"
+#include "vidpak/FrameSize.h"
+#include "vidpak/Mpeg2FrameRates.h"
 #include "vidpak/VideoOutputInfo.h"
 
 #include <algorithm>
@@ -58,10 +60,6 @@ TSourceSize ReadSourceSize(const std::string& fileName) {
     return {size.Width, size.Height};
 }
 
-int RoundUpTo4(int value) {
-    return (value + 3) / 4 * 4;
-}
-
 void FillVideoConfig(const TCliOptions& options, int format, const std::string& input,
                      TConvertFlagV& task) {
     TVideoOutputConfig& config = task.VideoConfig;
@@ -74,11 +72,8 @@ void FillVideoConfig(const TCliOptions& options, int format, const std::string& 
     config.SampleRate = info.DefAudioSampleRate;
     const int defaultFps = std::atoi(info.DefFPS.c_str());
     config.FrameRate = options.FrameRate.value_or(defaultFps > 0 ? defaultFps : 25);
-    // MPEG-2 PAL and NTSC have fixed rates.
-    if (format == static_cast<int>(TVideoFormat::vfMPEG2PAL))
-        config.FrameRate = 25;
-    if (format == static_cast<int>(TVideoFormat::vfMPEG2NTSC))
-        config.FrameRate = 30;
+    if (const int fixedRate = FixedFrameRate(format))
+        config.FrameRate = fixedRate;
     task.OriginalSize = !options.Width;
     if (options.Width) {
         config.Width = *options.Width;

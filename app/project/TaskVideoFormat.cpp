@@ -1,6 +1,7 @@
 #include "project/TaskHelpers.h"
 
 #include "vidpak/FrameSize.h"
+#include "vidpak/Mpeg2FrameRates.h"
 #include "vidpak/VideoFormat.h"
 #include "vidpak/VideoOutputInfo.h"
 
@@ -45,11 +46,8 @@ void UpdateOutputValues(TAxTask& task) {
     // The encoder prices the padded frame it really encodes.
     const int width4 = RoundUpTo4(task.Width);
     const int height4 = RoundUpTo4(task.Height);
-    // MPEG-2 NTSC and PAL allow one frame rate each.
-    if (task.VideoFormat == static_cast<uint8_t>(TVideoFormat::vfMPEG2NTSC))
-        task.FrameRate = 30;
-    else if (task.VideoFormat == static_cast<uint8_t>(TVideoFormat::vfMPEG2PAL))
-        task.FrameRate = 25;
+    if (const int fixedRate = FixedFrameRate(task.VideoFormat))
+        task.FrameRate = fixedRate;
     if (task.VideoQuality != kQualityCustom)
         task.VideoBitrate = OutputInfoOf(task.VideoFormat)
                                 .VBitrate(width4, height4, task.FrameRate,

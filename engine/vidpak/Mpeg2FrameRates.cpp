@@ -1,5 +1,7 @@
 #include "vidpak/Mpeg2FrameRates.h"
 
+#include "vidpak/VideoFormat.h"
+
 namespace loopconv {
 
 const AVRational kMpeg2FrameRates[] = {{24000, 1001}, {24, 1}, {25, 1},
@@ -15,6 +17,17 @@ const std::string& Mpeg2WholeFPSList() {
         return text;
     }();
     return list;
+}
+
+int FixedFrameRate(int videoFormat) {
+    switch (static_cast<TVideoFormat>(videoFormat)) {
+    case TVideoFormat::vfMPEG2PAL:
+        return 25;
+    case TVideoFormat::vfMPEG2NTSC:
+        return 30;
+    default:
+        return 0;
+    }
 }
 
 } // namespace loopconv
