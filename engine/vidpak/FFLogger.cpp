@@ -124,8 +124,9 @@ void FFLogCallback(void* avcl, int level, const char* fmt, va_list args) {
 } // namespace
 
 void FFLoggerNeeded(TAVLogCallback hostCallback) {
+    // Null stands for FFmpeg's own printer, which drops lines above the level anyway.
     if (hostCallback)
-        GHostCallback.store(hostCallback);
+        GHostCallback.store(hostCallback == av_log_default_callback ? nullptr : hostCallback);
     static std::once_flag installed;
     std::call_once(installed, [] { av_log_set_callback(FFLogCallback); });
 }
