@@ -80,8 +80,8 @@ TEST(Gif2Video, EveryOfferedFormatWritesAFileThatReadsBackCleanly) {
         EXPECT_EQ(video["width"], "64") << c.Id;
         EXPECT_EQ(video["height"], "64") << c.Id;
         EXPECT_EQ(video["pix_fmt"], "yuv420p") << c.Id;
-        // 4 cs at 25 fps is one frame each; at 30 fps 1.2 rounds to one as well.
-        EXPECT_EQ(ToInt(video["nb_read_frames"]), 6) << c.Id;
+        // 0.24 s: 6 frames at 25 fps, 7.2 rounded to 7 at 30 fps.
+        EXPECT_EQ(ToInt(video["nb_read_frames"]), c.FrameRate == 30 ? 7 : 6) << c.Id;
         EXPECT_EQ(video["r_frame_rate"], std::to_string(c.FrameRate) + "/1") << c.Id;
         EXPECT_EQ(DecodeWarnings(out), "") << c.Id;
         if (std::string(c.VideoCodec) == "h264") {
