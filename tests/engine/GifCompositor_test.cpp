@@ -75,13 +75,14 @@ TEST(GifCompositor, OpaqueCornerFrameMakesTheWholeMaskOpaque) {
     EXPECT_EQ(compositor.Canvas().PixelColor(2, 0), kCustom); // pixels untouched, only the mask
 }
 
-TEST(GifCompositor, DisposalTwoRestoresTheRectangleOnlyBeforeTheNextFrame) {
+TEST(GifCompositor, DisposalRestoresTheRectangleOnlyBeforeTheNextFrame) {
     struct {
         int Disposal;
         TColor CornerAfterSecondFrame;
         uint8_t MaskAfterSecondFrame;
     } cases[] = {
-        {0, kWhite, 0}, {1, kWhite, 0}, {2, kCustom, 1}, {3, kWhite, 0}, // 3 behaves as 1
+        {0, kWhite, 0}, {1, kWhite, 0}, {2, kCustom, 1},
+        {3, kCustom, 1}, // back to what was there before: the initial canvas
     };
     for (const auto& c : cases) {
         TTestGif description = BaseGif(4, 4);
