@@ -1,4 +1,5 @@
 #include "BaseImage2Video.h"
+#include "GifBytes.h"
 #include "Gif2Video.h"
 #include "JobFixtures.h"
 #include "Probe.h"
@@ -246,10 +247,13 @@ TEST(Gif2Video, MusicMergedIntoProgramStreamsDecodesCleanly) {
 
 TEST(Gif2Video, AGifWithNothingToShowNeedsADuration) {
     TTempDir dir;
-    TTestGif gif = ColourCycleGif(16, 16, 2);
-    for (auto& frame : gif.Frames)
-        frame.Left = 16; // wholly off the screen: nothing is ever drawn
-    WriteTestGif(dir.File("empty.gif"), gif);
+    // Frames of width or height 0 are never shown.
+    WriteBytes(dir.File("empty.gif"), TGifBytes()
+                                          .Screen(16, 16, {0xFF0000, 0x00FF00})
+                                          .ImageData(0, 0, 0, 16, 2, EmptyLzwData())
+                                          .ImageData(0, 0, 16, 0, 2, EmptyLzwData())
+                                          .Trailer()
+                                          .Bytes());
     TConvertFlagV task = MakeVideoTask(dir.File("empty.gif"), dir.File("empty.mp4"));
     try {
         ConvertVideo(task, QuietConfig(dir.Path()));
