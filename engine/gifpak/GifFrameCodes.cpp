@@ -79,9 +79,8 @@ void DecodeGIFFrame(const TGIFByteStore& store, const TGIFFrameCodes& codes, con
         frame.RowPixels.assign(static_cast<size_t>(bounds.Height()), 0);
     if (inPlace && !frame.Whole())
         for (int y = 0; y < bounds.Height(); ++y)
-            frame.RowPixels[static_cast<size_t>(y)] = static_cast<int>(
-                std::clamp<int64_t>(int64_t(result.Pixels) - int64_t{y} * codes.Width, 0,
-                                    codes.Width));
+            frame.RowPixels[static_cast<size_t>(y)] = static_cast<int>(std::clamp<int64_t>(
+                int64_t(result.Pixels) - int64_t{y} * codes.Width, 0, codes.Width));
     if (!inPlace)
         PlaceRows(codes, bounds, stored.data(), result.Pixels, frame);
 }

@@ -49,7 +49,8 @@ public:
     const std::string& DecodeWarning() const { return FDecodeWarning; }
     // Called once per frame whose pixel data turns out damaged when it is first drawn: the
     // pixels before the damage are kept, the rest of the frame is left undrawn.
-    void SetFrameDamageHandler(std::function<void(int frameIndex, const std::string& reason)> handler);
+    void
+    SetFrameDamageHandler(std::function<void(int frameIndex, const std::string& reason)> handler);
 
     // Animation for the preview player, driven by the program's timer on the main thread.
     std::function<void(int frameIndex)> OnPaint; // after each frame the animation shows

@@ -1,8 +1,8 @@
 #include "gifpak/GifLzw.h"
 
 #include <algorithm>
-#include <memory>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace loopconv {

@@ -16,7 +16,6 @@ struct TGIFLzwResult {
 // them) into pixelCount palette indices at out, in stored order. Damaged data (an undefined
 // code, a bad code size, data or sub-blocks ending early) stops decoding: the pixels before it
 // are kept and the reason is returned. Data after the last pixel is never looked at.
-TGIFLzwResult DecodeGIFLzw(const uint8_t* chain, size_t chainSize, uint8_t* out,
-                           size_t pixelCount);
+TGIFLzwResult DecodeGIFLzw(const uint8_t* chain, size_t chainSize, uint8_t* out, size_t pixelCount);
 
 } // namespace loopconv

@@ -45,8 +45,7 @@ private:
 // A copy of bytes held in memory.
 class TGIFMemoryStore : public TGIFByteStore {
 public:
-    TGIFMemoryStore(const uint8_t* data, size_t size)
-        : FBytes(data, data ? data + size : data) {}
+    TGIFMemoryStore(const uint8_t* data, size_t size) : FBytes(data, data ? data + size : data) {}
     bool ReadAt(int64_t offset, uint8_t* buffer, size_t size) const override;
     int64_t Size() const override { return static_cast<int64_t>(FBytes.size()); }
 
@@ -61,9 +60,7 @@ public:
     size_t Read(uint8_t* buffer, size_t size) override;
     bool Empty() const override { return FStore.Size() == 0; }
     // Offset of the next byte Read returns.
-    int64_t Position() const {
-        return FFetched - static_cast<int64_t>(FBuffer.size() - FBufferAt);
-    }
+    int64_t Position() const { return FFetched - static_cast<int64_t>(FBuffer.size() - FBufferAt); }
 
 private:
     bool Refill();

@@ -81,7 +81,9 @@ TEST(GifCompositor, DisposalRestoresTheRectangleOnlyBeforeTheNextFrame) {
         TColor CornerAfterSecondFrame;
         uint8_t MaskAfterSecondFrame;
     } cases[] = {
-        {0, kWhite, 0}, {1, kWhite, 0}, {2, kCustom, 1},
+        {0, kWhite, 0},
+        {1, kWhite, 0},
+        {2, kCustom, 1},
         {3, kCustom, 1}, // back to what was there before: the initial canvas
     };
     for (const auto& c : cases) {

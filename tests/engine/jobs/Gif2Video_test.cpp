@@ -1,6 +1,6 @@
 #include "BaseImage2Video.h"
-#include "GifBytes.h"
 #include "Gif2Video.h"
+#include "GifBytes.h"
 #include "JobFixtures.h"
 #include "Probe.h"
 #include "util/EngineError.h"

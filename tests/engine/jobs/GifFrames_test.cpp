@@ -1,7 +1,7 @@
 // Frames as both paths show them: frames off the screen, damaged frame data, restore to
 // previous.
-#include "GifBytes.h"
 #include "Gif2Video.h"
+#include "GifBytes.h"
 #include "JobFixtures.h"
 #include "Probe.h"
 #include "imaging/ImageFile.h"
@@ -47,8 +47,8 @@ uint32_t RGBAt(const std::vector<uint8_t>& rgb, int width, int x, int y) {
 
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-            48)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 48)
             return false;
     return true;
 }
