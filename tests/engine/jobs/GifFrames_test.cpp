@@ -27,6 +27,15 @@ struct TLoggedRun {
     explicit TLoggedRun(TConvertMode mode) : Config(MakeRunConfig(nullptr, mode, Dir.Path())) {
         Config.Log = std::make_shared<TLog>(Dir.File("run.log"), "MX_Loopcast_Test_Log");
     }
+    // The GIF's frames as BMP files out/f1.bmp, out/f2.bmp, ...
+    void ExportImages(const std::vector<uint8_t>& gif) {
+        WriteBytes(Dir.File("in.gif"), gif);
+        TConvertFlagV task = MakeImageTask(Dir.File("in.gif"), Dir.File("out/"), 0);
+        task.ImagePrefix = "f";
+        TGif2Video job(task, Config);
+        job.ConvertToImageSerial();
+    }
+    TBitmap Image(int number) const;
     std::vector<std::string> LogLines(const std::string& containing) const {
         std::ifstream in(Dir.File("run.log"));
         std::vector<std::string> lines;
@@ -57,6 +66,10 @@ TBitmap ReadImage(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     return DecodeImage(bytes.data(), bytes.size());
+}
+
+TBitmap TLoggedRun::Image(int number) const {
+    return ReadImage(Dir.File("out/f" + std::to_string(number) + ".bmp"));
 }
 
 std::vector<uint8_t> Solid(int pixels, uint8_t index) {
@@ -112,14 +125,9 @@ TEST(GifFrames, AFrameOffTheScreenKeepsItsTimeInTheVideo) {
 
 TEST(GifFrames, AFrameOffTheScreenIsAnImageOfTheSequence) {
     TLoggedRun run(TConvertMode::cmImageSerial);
-    WriteBytes(run.Dir.File("off.gif"), OffScreenGif());
-    TConvertFlagV task = MakeImageTask(run.Dir.File("off.gif"), run.Dir.File("out/"), 0);
-    task.ImagePrefix = "f";
-    TGif2Video job(task, run.Config);
-    job.ConvertToImageSerial();
-    const TBitmap second = ReadImage(run.Dir.File("out/f2.bmp"));
-    EXPECT_EQ(second.PixelColor(8, 8), 0x0000FFu) << "the canvas as the first frame left it";
-    EXPECT_EQ(ReadImage(run.Dir.File("out/f3.bmp")).PixelColor(8, 8), 0xFF0000u);
+    run.ExportImages(OffScreenGif());
+    EXPECT_EQ(run.Image(2).PixelColor(8, 8), 0x0000FFu) << "the canvas as the first frame left it";
+    EXPECT_EQ(run.Image(3).PixelColor(8, 8), 0xFF0000u);
 }
 
 // Damage found while drawing costs the rest of that frame only: the conversion goes on, the
@@ -145,14 +153,9 @@ TEST(GifFrames, DamagedFrameDataKeepsTheConversionGoing) {
 
 TEST(GifFrames, DamagedFrameDataStillGivesEveryImage) {
     TLoggedRun run(TConvertMode::cmImageSerial);
-    WriteBytes(run.Dir.File("damaged.gif"), DamagedGif());
-    TConvertFlagV task = MakeImageTask(run.Dir.File("damaged.gif"), run.Dir.File("out/"), 0);
-    task.ImagePrefix = "f";
-    TGif2Video job(task, run.Config);
-    job.ConvertToImageSerial();
-    const TBitmap second = ReadImage(run.Dir.File("out/f2.bmp"));
-    EXPECT_EQ(second.PixelColor(8, 7), 0x00FF00u);
-    EXPECT_EQ(second.PixelColor(8, 8), 0x0000FFu);
-    EXPECT_EQ(ReadImage(run.Dir.File("out/f3.bmp")).PixelColor(8, 8), 0xFF0000u);
+    run.ExportImages(DamagedGif());
+    EXPECT_EQ(run.Image(2).PixelColor(8, 7), 0x00FF00u);
+    EXPECT_EQ(run.Image(2).PixelColor(8, 8), 0x0000FFu);
+    EXPECT_EQ(run.Image(3).PixelColor(8, 8), 0xFF0000u);
     EXPECT_EQ(run.LogLines("Warning: GIF frame 2 is damaged").size(), 1u);
 }
