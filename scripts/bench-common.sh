@@ -30,11 +30,12 @@ bench_setup() {
   trap 'rm -rf "$BENCH_OUT"' EXIT
 }
 
-# Runs a command under GNU time; prints "seconds kilobytes".
+# Runs a command under GNU time; prints "seconds kilobytes cpu-seconds" (wall clock, peak
+# memory, user + system time: on a shared machine the CPU time is the steadier figure).
 bench_measure() {
-  /usr/bin/time -f '%e %M' -o "$BENCH_OUT/time.txt" "$@" >/dev/null 2>"$BENCH_OUT/stderr.txt" || {
+  /usr/bin/time -f '%e %M %U %S' -o "$BENCH_OUT/time.txt" "$@" >/dev/null 2>"$BENCH_OUT/stderr.txt" || {
     echo "bench: failed: $*" >&2; cat "$BENCH_OUT/stderr.txt" >&2; return 1; }
-  cat "$BENCH_OUT/time.txt"
+  awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$BENCH_OUT/time.txt"
 }
 
 # Median of the numbers on standard input.
