@@ -32,10 +32,9 @@ void TConvertThreadV::SetErrorText(const std::string& text) {
 }
 
 void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& /*frame*/) {
-    // Nothing to run on the main thread: our GIF layer decodes and checks every frame while
-    // loading, on the job's thread, and making a frame's 32-bit bitmap here would keep four
-    // bytes per pixel of every frame alive for the whole job. A round trip per frame would
-    // only make the job wait for a busy main thread.
+    // Nothing to run on the main thread: our GIF layer decodes a frame where it is drawn (the
+    // encoder's producer thread, or the job's thread). A round trip per frame would only make
+    // the job wait for a busy main thread.
 }
 
 void TConvertThreadV::SynAskOverWrite() {

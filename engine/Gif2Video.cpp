@@ -19,9 +19,17 @@ void TGif2Video::CreateGifObj() {
     LogOut("Begin CreateGifObj...");
     FGif = std::make_unique<TGIFImage>();
     FGif->SetAnimate(false);
-    // Its self-painting needs no switching off: our GIF image never paints by itself, and
-    // the job composes the frames.
+    // Our GIF image never paints by itself, so there is no self-painting to switch off.
+    // Frames are decoded as they are drawn; damage found then costs the frame's rest, not
+    // the conversion.
+    FGif->SetFrameDamageHandler([this](int index, const std::string& reason) {
+        LogOut("Warning: GIF frame " + std::to_string(index + 1) + " is damaged (" + reason +
+               "); the rest of it keeps the picture before it");
+    });
     FGif->LoadFromFile(Flags().SrcFile);
+    if (!FGif->DecodeWarning().empty())
+        LogOut("Warning: the GIF ends early, its frames before that are kept (" +
+               FGif->DecodeWarning() + ")");
     LogOut("End CreateGifObj");
 }
 
