@@ -1,12 +1,15 @@
 #include "BaseImage2Video.h"
 
 #include "ConvertThreadV.h"
+#include "TaskFileChecks.h"
 #include "imaging/BitmapStretch.h"
 #include "imaging/ImageFile.h"
+#include "util/Duration.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/Log.h"
 #include "util/Progress.h"
+#include "util/TempFiles.h"
 #include "vidpak/AudioVideoMerge.h"
 #include "vidpak/FFEncoder.h"
 #include "vidpak/FFLogger.h"
@@ -17,7 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <utility>
 
 namespace loopconv {
 
@@ -85,7 +88,7 @@ TBaseImage2Video::~TBaseImage2Video() {
     if (TFFLogger* logger = FF_Logger())
         logger->OnLog = nullptr;
     for (const auto& file : FTempFiles)
-        DeleteFileIfExists(file);
+        DeleteTempFile(file);
     LogOut("End TBaseImage2Video.Destroy");
 }
 
@@ -95,8 +98,16 @@ std::string TBaseImage2Video::ErrorText() const {
 }
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
+    // The user knows the destination, never our hidden temporary names.
+    std::string shown = text;
+    for (const std::string& tempFile : FTempFiles)
+        for (const auto& [hidden, known] :
+             {std::pair{tempFile, FFlags.DestFile},
+              std::pair{ExtractFileName(tempFile), ExtractFileName(FFlags.DestFile)}})
+            for (size_t at; (at = shown.find(hidden)) != std::string::npos;)
+                shown.replace(at, hidden.size(), known);
     std::lock_guard guard(FErrorLock);
-    FErrorText = text;
+    FErrorText = shown;
 }
 
 bool TBaseImage2Video::CancelRequested() const {
@@ -124,6 +135,17 @@ void TBaseImage2Video::PostProgressMessage(int percent) {
                                         (FOwnerThread->CurrentIndex() & 0xFFFF)
                                   : 0x10000;
     message.LParam = TotalProgress(percent, FPassIndex, FPassCount);
+    FConfig.NotifyWnd->PostEngineMessage(message);
+}
+
+void TBaseImage2Video::PostWarningMessage(const std::string& text) {
+    LogOut("Warning: " + text);
+    if (!FConfig.NotifyWnd || FConfig.WarningMsg == 0)
+        return;
+    TEngineMessage message;
+    message.Msg = FConfig.WarningMsg;
+    message.LParam = FOwnerThread ? FOwnerThread->CurrentIndex() : 0;
+    message.Text = text;
     FConfig.NotifyWnd->PostEngineMessage(message);
 }
 
@@ -197,17 +219,13 @@ bool TBaseImage2Video::SetInputOutput(const std::string& outputFile) {
 }
 
 void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
+    CheckVideoLength();
     const bool withMusic = !FFlags.MusicFile.empty();
-    std::string encoderOutput;
-    if (withMusic) {
-        const std::string tempDir = FConfig.TempDir.empty()
-                                        ? AddDirChar(std::filesystem::temp_directory_path())
-                                        : AddDirChar(FConfig.TempDir);
-        encoderOutput = tempDir + CreateNewGUID() + ExtractFileExt(FFlags.DestFile);
-    } else {
-        encoderOutput = NewTempFileBeside(FFlags.DestFile);
-    }
-    AddTempFile(encoderOutput);
+    if (withMusic) // refused before a long encode rather than after it
+        CheckMusicFile(FFlags.MusicFile);
+    // Beside the destination, also with music: the final rename stays on one file system
+    // and a stopped run leaves nothing in a shared temporary folder.
+    const std::string encoderOutput = NewTempFile();
     if (!InitVidpak()) {
         SetErrorText("Error in InitVidpak");
         return;
@@ -219,12 +237,25 @@ void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
         LogOut("Vidpak.Start over");
     if (!ErrorText().empty())
         return;
+    std::string finished = encoderOutput;
     if (withMusic) {
         FPassIndex = 1;
-        MergeAV(encoderOutput);
-    } else {
-        CommitOutput(encoderOutput);
+        finished = NewTempFile();
+        MergeAV(encoderOutput, finished);
+        if (!ErrorText().empty())
+            return;
     }
+    CommitOutput(finished);
+}
+
+void TBaseImage2Video::CheckVideoLength() {
+    const int32_t frames = VideoFrameCount();
+    const int frameRate = FFlags.VideoConfig.FrameRate;
+    if (frameRate > 0 && static_cast<long double>(frames) / frameRate * 1000000 >
+                             static_cast<long double>(kMaxDurationUs))
+        throw EConvertError("The video of \"" + FFlags.SrcFile +
+                            "\" would last longer than 24 hours; use fewer replays or a shorter "
+                            "duration");
 }
 
 bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
@@ -240,22 +271,29 @@ bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
     return ready;
 }
 
-std::string TBaseImage2Video::NewTempFileBeside(const std::string& fileName) const {
-    // Same folder, so the final rename is atomic and never crosses file systems.
-    std::string guid = CreateNewGUID();
-    guid = guid.substr(1, 8);
-    return ExtractFilePath(fileName) + ".~" + FileNameWithoutExt(fileName) + "-" + guid +
-           ExtractFileExt(fileName);
+std::string TBaseImage2Video::NewTempFile() {
+    FTempFiles.push_back(NewTempFileBeside(FFlags.DestFile));
+    return FTempFiles.back();
 }
 
 void TBaseImage2Video::CommitOutput(const std::string& tempFile) {
-    std::error_code error;
-    std::filesystem::rename(tempFile, FFlags.DestFile, error);
-    if (error)
-        SetErrorText("Cannot write \"" + FFlags.DestFile + "\": " + error.message());
+    try {
+        if (CommitFile(tempFile, FFlags.DestFile, FMayReplace))
+            return;
+        // Another program wrote the destination while we converted: ask as for any
+        // existing file; without anyone to ask, theirs stays.
+        const TOverwriteFlag answer =
+            FOwnerThread ? FOwnerThread->AskOverwrite(FFlags.DestFile) : TOverwriteFlag::owNo;
+        if (answer == TOverwriteFlag::owOverwrite || answer == TOverwriteFlag::owOverwriteAll)
+            CommitFile(tempFile, FFlags.DestFile, true);
+        else
+            FKept = true;
+    } catch (const EConvertError& error) {
+        SetErrorText(error.what());
+    }
 }
 
-void TBaseImage2Video::MergeAV(const std::string& videoFile) {
+void TBaseImage2Video::MergeAV(const std::string& videoFile, const std::string& outputFile) {
     LogOut("Begin MergeAV...");
     TAudioVideoMerge merger;
     TAVMergeOption options;
@@ -263,7 +301,7 @@ void TBaseImage2Video::MergeAV(const std::string& videoFile) {
     options.TempDir = FConfig.TempDir;
     options.VideoFile = videoFile;
     options.AudioFiles = {FFlags.MusicFile};
-    options.OutputFile = FFlags.DestFile;
+    options.OutputFile = outputFile;
     options.VideoConfig = FFlags.VideoConfig;
     options.MusicLoop = FFlags.MusicLoop;
     options.OnProgress = [this, &merger](uint8_t percent) {

@@ -23,6 +23,10 @@ void TGif2Video::CreateGifObj() {
     options.reset(0);
     FGif->SetDrawOptions(options);
     FGif->LoadFromFile(Flags().SrcFile);
+    if (!FGif->DecodeWarning().empty())
+        PostWarningMessage("\"" + Flags().SrcFile + "\" is damaged (" + FGif->DecodeWarning() +
+                           "); converting the " + std::to_string(FGif->GetCount()) +
+                           (FGif->GetCount() == 1 ? " frame" : " frames") + " before the damage");
     LogOut("End CreateGifObj");
 }
 

@@ -1,5 +1,7 @@
 #include "util/ImageType.h"
 
+#include "util/InputFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,7 +24,8 @@ int ImageTypeOfBytes(const unsigned char* data, size_t size) {
 }
 
 int ImageType(const std::string& fileName) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+    // Never blocks: a FIFO or a device is unknown, not waited for.
+    const TInputFile file = OpenInputFile(fileName);
     if (!file)
         return ikUnknown;
     unsigned char header[16] = {};

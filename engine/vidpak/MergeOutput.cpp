@@ -1,6 +1,6 @@
 #include "vidpak/MergeOutput.h"
 
-#include "util/FileUtils.h"
+#include "util/TempFiles.h"
 #include "vidpak/MergeError.h"
 
 #include <cstring>
@@ -24,9 +24,7 @@ bool WantsFastStart(const AVOutputFormat* format) {
 
 TMergeOutput::TMergeOutput(std::string fileName, const char* muxer)
     : FFileName(std::move(fileName)) {
-    // Hidden, and with the output's extension, which some muxers check.
-    FTempName = ExtractFilePath(FFileName) + "." + FileNameWithoutExt(FFileName) + "." +
-                CreateNewGUID() + ExtractFileExt(FFileName);
+    FTempName = NewTempFileBeside(FFileName);
     AVFormatContext* context = nullptr;
     const int rc = avformat_alloc_output_context2(&context, nullptr, muxer, FTempName.c_str());
     if (rc < 0)
@@ -37,7 +35,7 @@ TMergeOutput::TMergeOutput(std::string fileName, const char* muxer)
 TMergeOutput::~TMergeOutput() {
     FContext.reset();
     if (FCreated && !FCommitted)
-        DeleteFileIfExists(FTempName);
+        DeleteTempFile(FTempName);
 }
 
 void TMergeOutput::Fail(int code) const {
@@ -118,11 +116,11 @@ void TMergeOutput::Commit() {
     rc = avio_closep(&FContext->pb);
     if (rc < 0)
         Fail(rc);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::u8path(FTempName), std::filesystem::u8path(FFileName),
-                            error);
-    if (error)
-        throw EMergeError("Cannot write \"" + FFileName + "\": " + error.message());
+    try {
+        CommitFile(FTempName, FFileName, true);
+    } catch (const EConvertError& error) {
+        throw EMergeError(error.what());
+    }
     FCommitted = true;
 }
 
