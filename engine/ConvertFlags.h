@@ -60,7 +60,8 @@ struct TConfigFlagV {
     uint32_t ErrorMsg = 0;
     uint32_t FinishMsg = 0;
     uint32_t WarningMsg = 0; // a task goes on despite a problem (a damaged GIF); 0 = none
-    std::string TempDir;     // ends in '/'
+    // Ends in '/'. Unused: temporary files go beside their destination.
+    std::string TempDir;
     TCustomDrawGIFProc OnCustomDraw;
     TConvertMode ConvertMode = TConvertMode::cmVideo;
     std::string FFLibDir;

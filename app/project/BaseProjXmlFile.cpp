@@ -1,6 +1,7 @@
 #include "project/BaseProjXmlFile.h"
 
 #include "util/EngineError.h"
+#include "util/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,7 +39,7 @@ public:
     explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
     ~TTempFileGuard() {
         if (!FPath.empty())
-            std::remove(FPath.c_str());
+            DeleteTempFile(FPath);
     }
     TTempFileGuard(const TTempFileGuard&) = delete;
     TTempFileGuard& operator=(const TTempFileGuard&) = delete;
@@ -89,11 +90,10 @@ bool XmlBufferParses(const std::string& buffer) {
 
 void ReplaceFileContents(const std::string& fileName, const std::string& data) {
     // Beside the file, so the rename stays on one file system and is atomic.
-    const std::string tempName = fileName + "." + std::to_string(getpid()) + ".tmp";
+    const std::string tempName = NewTempFileBeside(fileName);
     TTempFileGuard guard(tempName);
     WriteAll(tempName, data, fileName);
-    if (std::rename(tempName.c_str(), fileName.c_str()) != 0)
-        ThrowWriteError(fileName, errno);
+    CommitFile(tempName, fileName, true);
     guard.Keep();
 }
 

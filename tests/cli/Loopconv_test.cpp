@@ -1,4 +1,5 @@
 #include "JobFixtures.h"
+#include "LoopconvRun.h"
 #include "Probe.h"
 #include "util/FileUtils.h"
 
@@ -8,37 +9,6 @@
 #include <fstream>
 
 using namespace testing_support;
-
-namespace {
-
-const std::string kLoopconv = LOOPCAST_BINARY_DIR "/bin/loopconv";
-
-struct TRunResult {
-    int ExitCode;
-    std::string Stderr;
-};
-
-// Runs loopconv with standard input closed, as scripts and CI do.
-TRunResult Loopconv(const TTempDir& dir, const std::string& arguments) {
-    const std::string errFile = dir.File("stderr.txt");
-    const TCommandResult result =
-        RunCommand(Quote(kLoopconv) + " " + arguments + " </dev/null 2>" + Quote(errFile));
-    std::ifstream in(errFile);
-    return {result.ExitCode, std::string(std::istreambuf_iterator<char>(in), {})};
-}
-
-std::string MakeGif(const TTempDir& dir, const std::string& name, int frames = 4) {
-    WriteTestGif(dir.File(name), ColourCycleGif(20, 10, frames));
-    return dir.File(name);
-}
-
-std::string LastLine(const std::string& text) {
-    const auto end = text.find_last_not_of('\n');
-    const auto start = text.find_last_of('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
-}
-
-} // namespace
 
 TEST(Loopconv, ConvertsAVideoWithTheRequestedSettings) {
     TTempDir dir;
