@@ -57,15 +57,21 @@ TEST(Loopconv, FailuresExitNonZeroWithAOneLineReasonAndWriteNothing) {
         {"missing output", "IN", 2, "expected INPUT and OUTPUT"},
         {"undecodable input", "BAD OUT/out.mp4", 1, "bad.gif"},
         {"missing input", "OUT/none.gif OUT/out.mp4", 1, "none.gif"},
+        {"empty .gif", "EMPTY OUT/out.mp4", 1, "empty.gif\": the file is empty"},
+        {"text named .gif", "TEXT OUT/out.mp4", 1, "text.gif\": not a GIF file"},
     };
     for (const auto& c : cases) {
         TTempDir dir;
         const std::string gif = MakeGif(dir, "in.gif");
         std::ofstream(dir.File("bad.gif")) << "GIF89a\x01";
+        std::ofstream(dir.File("empty.gif")).flush();
+        std::ofstream(dir.File("text.gif")) << "hello";
         std::filesystem::create_directory(dir.File("out"));
         std::string arguments = c.Arguments;
         for (auto [token, value] : {std::pair<std::string, std::string>{"IN", gif},
                                     {"BAD", dir.File("bad.gif")},
+                                    {"EMPTY", dir.File("empty.gif")},
+                                    {"TEXT", dir.File("text.gif")},
                                     {"OUT", dir.Path() + "out"}}) {
             for (size_t at; (at = arguments.find(token)) != std::string::npos;)
                 arguments.replace(at, token.size(), value);
