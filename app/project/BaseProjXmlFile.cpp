@@ -1,6 +1,7 @@
 #include "project/BaseProjXmlFile.h"
 
 #include "util/EngineError.h"
+#include "util/FileUtils.h"
 #include "util/TempFiles.h"
 
 #include <cerrno>
@@ -90,6 +91,7 @@ bool XmlBufferParses(const std::string& buffer) {
 
 void ReplaceFileContents(const std::string& fileName, const std::string& data) {
     // Beside the file, so the rename stays on one file system and is atomic.
+    RemoveStaleTempFiles(ExtractFilePath(fileName));
     const std::string tempName = NewTempFileBeside(fileName);
     TTempFileGuard guard(tempName);
     WriteAll(tempName, data, fileName);
