@@ -2,6 +2,9 @@
 
 #include "vidpak/FrameSize.h"
 #include "vidpak/VideoFormat.h"
+#include "OfferedFormats.h"
+#include "imaging/GPImageType.h"
+#include "util/Duration.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,17 +75,15 @@ void ParseBackground(const std::string& text, TCliOptions& options) {
 }
 
 int ParseImageFormat(const std::string& text) {
-    static const std::map<std::string, int> names = {
-        {"bmp", 0}, {"jpeg", 1}, {"jpg", 1}, {"png", 2}};
-    const auto found = names.find(text);
-    if (found == names.end())
+    const std::optional<TGPImageType> type = ImageTypeFromKeyword(text);
+    if (!type)
         Fail("--images expects bmp, jpeg or png, not \"" + text + "\"");
-    return found->second;
+    return *type;
 }
 
 int ParseFormat(const std::string& text) {
     const int id = static_cast<int>(ParseInteger("--format", text, 0, kVideoFormatCount - 1));
-    if (!VideoFormatInfo(id).Muxer)
+    if (!IsFormatOffered(id))
         Fail("format " + text + " is not offered; see --list-formats");
     return id;
 }
@@ -110,9 +111,12 @@ const std::map<std::string, TValueHandler>& ValueOptions() {
          }},
         {"--duration",
          [](const std::string& v, TCliOptions& o) {
-             o.Duration = StrToPTS(v, 3);
-             if (o.Duration <= 0)
-                 Fail("--duration expects HH:MM:SS.mmm above zero, not \"" + v + "\"");
+             const std::optional<int64_t> duration = ParseDuration(v);
+             if (!duration)
+                 Fail("--duration expects HH:MM:SS.mmm above zero and at most 24:00:00.000, "
+                      "not \"" +
+                      v + "\"");
+             o.Duration = *duration;
          }},
         {"--background", ParseBackground},
         {"--music", [](const std::string& v, TCliOptions& o) { o.Music = v; }},
@@ -144,9 +148,14 @@ const std::map<std::string, std::function<void(TCliOptions&)>>& FlagOptions() {
 TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     TCliOptions options;
     std::vector<std::string> positional;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (const auto flag = FlagOptions().find(arg); flag != FlagOptions().end()) {
+        if (optionsEnded) {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true; // names that start with a dash follow
+        } else if (const auto flag = FlagOptions().find(arg); flag != FlagOptions().end()) {
             flag->second(options);
         } else if (const auto value = ValueOptions().find(arg); value != ValueOptions().end()) {
             if (i + 1 >= args.size())
@@ -165,8 +174,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     options.Output = positional.back();
     positional.pop_back();
     options.Inputs = positional;
-    const bool always = std::find(args.begin(), args.end(), "-y") != args.end();
-    const bool never = std::find(args.begin(), args.end(), "-n") != args.end();
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    const bool always = std::find(args.begin(), optionsEnd, "-y") != optionsEnd;
+    const bool never = std::find(args.begin(), optionsEnd, "-n") != optionsEnd;
     if (always && never)
         Fail("-y and -n exclude each other");
     return options;
@@ -185,16 +195,19 @@ the folder for the images. With several INPUTs, OUTPUT is a folder.
   --bitrate KBPS         video bit rate, overrides --quality
   --speed FACTOR         playback speed (2 = twice as fast)
   --replays N            extra replays of the animation
-  --duration HH:MM:SS.mmm   output length (the animation repeats as needed)
+  --duration HH:MM:SS.mmm   output length, at most 24 hours (the animation repeats as needed)
   --background auto|RRGGBB   colour behind transparent pixels (auto: the GIF's own)
   --music FILE           background music; --music-loop (default) / --no-music-loop
   --images bmp|jpeg|png  write every frame as a numbered image instead of a video
   --jpeg-quality N       JPEG quality 1..100 (default 90)
-  -y / -n                overwrite existing files without asking / never overwrite
+  -y / -n                overwrite existing files (videos, image sequences) without asking /
+                         never overwrite
   --list-formats         the video formats: id, name, extension, codecs, default frame rate
+  --                     ends the options: later arguments are file names, even "-x.gif"
 
 Exit status: 0 converted, 1 conversion failed or a file was not written, 2 bad arguments,
-3 cancelled.
+3 cancelled (the overwrite question, or SIGINT, SIGTERM or SIGHUP: a second signal ends at once;
+either way the run's temporary files are removed).
 )";
 }
 

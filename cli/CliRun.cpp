@@ -3,13 +3,14 @@
 #include "CliTasks.h"
 #include "ConsoleReporter.h"
 #include "ConvertThreadV.h"
+#include "ImageSerialNames.h"
+#include "OfferedFormats.h"
 #include "OverwritePrompt.h"
 #include "util/EngineError.h"
+#include "util/SignalWatcher.h"
 #include "vidpak/VideoOutputInfo.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,12 +19,6 @@
 namespace loopconv::cli {
 
 namespace {
-
-std::atomic<bool> GInterrupted{false};
-
-void OnInterrupt(int) {
-    GInterrupted = true;
-}
 
 TConfigFlagV MakeRunConfig(const TCliOptions& options, std::shared_ptr<TNotifyTarget> target,
                            int& keptFiles) {
@@ -36,18 +31,40 @@ TConfigFlagV MakeRunConfig(const TCliOptions& options, std::shared_ptr<TNotifyTa
     return config;
 }
 
-// Waits for the worker; the first Ctrl-C asks it to stop.
-void WaitForRun(TConvertThreadV& worker) {
-    auto* previous = std::signal(SIGINT, OnInterrupt);
+// Waits for the worker; the first signal asks it to stop, as the desktop program's Stop does.
+void WaitForRun(TConvertThreadV& worker, const TSignalWatcher& signals) {
+    bool cancelled = false;
     while (!worker.Finished()) {
-        if (GInterrupted.exchange(false)) {
-            std::fprintf(stderr, "\ncancelling...\n");
+        if (signals.Received() != 0 && !cancelled) {
+            std::fprintf(stderr, "\n%s: cancelling (a second signal stops at once)...\n",
+                         TSignalWatcher::NameOf(signals.Received()));
             worker.Cancel();
+            cancelled = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     worker.WaitFor();
-    std::signal(SIGINT, previous);
+}
+
+// Image sequences are not the engine's to ask about (the desktop program overwrites them);
+// here an existing sequence of the same name gets the video's rule. Returns false to cancel.
+bool FilterExistingSequences(std::vector<TConvertFlagV>& tasks,
+                             const TOverwritePromptProc& prompt) {
+    std::vector<TConvertFlagV> allowed;
+    bool all = false;
+    for (TConvertFlagV& task : tasks) {
+        const std::string existing = FindImageSerialFile(task.DestFile, task.ImagePrefix,
+                                                         ImageSerialExtension(task.ImageFormat));
+        const TOverwriteFlag answer =
+            existing.empty() || all ? TOverwriteFlag::owOverwrite : prompt(existing);
+        if (answer == TOverwriteFlag::owCancel)
+            return false;
+        all = all || answer == TOverwriteFlag::owOverwriteAll;
+        if (answer != TOverwriteFlag::owNo)
+            allowed.push_back(std::move(task));
+    }
+    tasks = std::move(allowed);
+    return true;
 }
 
 int ExitCodeOf(const TConsoleReporter& reporter, const TConvertThreadV& worker, int taskCount,
@@ -74,7 +91,7 @@ int ExitCodeOf(const TConsoleReporter& reporter, const TConvertThreadV& worker, 
 
 } // namespace
 
-int RunConversion(const TCliOptions& options) {
+int RunConversion(const TCliOptions& options, const TSignalWatcher& signals) {
     std::vector<TConvertFlagV> tasks;
     try {
         tasks = BuildTasks(options);
@@ -88,21 +105,24 @@ int RunConversion(const TCliOptions& options) {
     auto reporter = std::make_shared<TConsoleReporter>(options.Inputs);
     int keptFiles = 0;
     const TConfigFlagV config = MakeRunConfig(options, reporter, keptFiles);
+    const int taskCount = static_cast<int>(tasks.size());
+    if (config.ConvertMode == TConvertMode::cmImageSerial &&
+        !FilterExistingSequences(tasks, config.OnOverwritePrompt)) {
+        std::fprintf(stderr, "loopconv: cancelled\n");
+        return kExitCancelled;
+    }
     std::vector<const TConvertFlagV*> pointers;
     for (const auto& task : tasks)
         pointers.push_back(&task);
     TConvertThreadV worker(pointers, config);
     worker.Start();
-    WaitForRun(worker);
-    return ExitCodeOf(*reporter, worker, static_cast<int>(tasks.size()), keptFiles,
-                      options.Overwrite);
+    WaitForRun(worker, signals);
+    return ExitCodeOf(*reporter, worker, taskCount, keptFiles, options.Overwrite);
 }
 
 void PrintFormats() {
     std::printf("%-4s %-12s %-6s %-28s %s\n", "id", "name", "ext", "codecs", "fps");
-    for (const auto& info : ALL_VFS) {
-        if (!info.Muxer)
-            continue;
+    for (const auto& info : GetOfferedFormats()) {
         const TVideoOutputInfo output(info.Format);
         const std::string codecs = std::string(info.VideoCodec) + " + " + info.AudioCodec;
         std::printf("%-4d %-12s %-6s %-28s %s\n", static_cast<int>(info.Format), info.Name,

@@ -1,37 +1,29 @@
 #include "CliTasks.h"
 
+#include "OfferedFormats.h"
+#include "TaskFileChecks.h"
 #include "imaging/ImageFile.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/ImageType.h"
 #include "vidpak/FrameSize.h"
 #include "vidpak/Mpeg2FrameRates.h"
+#include "util/InputFile.h"
 #include "vidpak/VideoOutputInfo.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 #include <stdexcept>
 
 namespace loopconv::cli {
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The offered format whose extension OUTPUT has; MPEG-2 files take the 30 fps one.
+// The offered format whose extension OUTPUT has.
 std::optional<int> FormatOfExtension(const std::string& path) {
-    const std::string ext = Lower(ExtractFileExt(path));
-    if (ext == ".mpg" || ext == ".mpeg")
-        return static_cast<int>(TVideoFormat::vfMPEG2NTSC);
-    for (const auto& info : ALL_VFS)
-        if (info.Muxer && ext == info.Ext)
-            return static_cast<int>(info.Format);
-    return std::nullopt;
+    const int id = FormatFromExtension(ExtractFileExt(path));
+    return IsFormatOffered(id) ? std::optional<int>(id) : std::nullopt;
 }
 
 bool NamesAFolder(const std::string& path) {
@@ -43,19 +35,15 @@ struct TSourceSize {
     int Height = 0;
 };
 
-// The logical screen from the header alone: the job decodes the file itself later.
-TSourceSize ReadGifScreenSize(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    unsigned char header[10] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
-        throw EConvertError("Cannot read GIF file \"" + fileName + "\"");
-    return {header[6] | header[7] << 8, header[8] | header[9] << 8};
-}
-
-// The source's own size (GIF screen or picture size).
+// The source's own size: a GIF's logical screen from its header alone (the job decodes the
+// file itself later), else the picture's size.
 TSourceSize ReadSourceSize(const std::string& fileName) {
-    if (ImageType(fileName) == ikGIF)
-        return ReadGifScreenSize(fileName);
+    unsigned char header[16] = {};
+    size_t read = 0;
+    if (const TInputFile file = OpenInputFile(fileName))
+        read = std::fread(header, 1, sizeof header, file.get());
+    if (ImageTypeOfBytes(header, read) == ikGIF && read >= 10)
+        return {header[6] | header[7] << 8, header[8] | header[9] << 8};
     const TImageSize size = GPImageSize(fileName);
     return {size.Width, size.Height};
 }
@@ -91,6 +79,8 @@ void FillVideoConfig(const TCliOptions& options, int format, const std::string& 
 }
 
 TConvertFlagV BuildTask(const TCliOptions& options, const std::string& input, bool manyInputs) {
+    // Before anything opens the file: a FIFO would block the open.
+    CheckSourceFile(input);
     TConvertFlagV task;
     task.SrcFile = input;
     task.AutoBKColor = options.AutoBackground;
@@ -122,6 +112,7 @@ TConvertFlagV BuildTask(const TCliOptions& options, const std::string& input, bo
                                      VideoFormatInfo(id).Ext
                                : options.Output;
     FillVideoConfig(options, id, input, task);
+    CheckTaskFiles(task, TConvertMode::cmVideo);
     return task;
 }
 
@@ -131,6 +122,8 @@ std::vector<TConvertFlagV> BuildTasks(const TCliOptions& options) {
     std::vector<TConvertFlagV> tasks;
     for (const auto& input : options.Inputs)
         tasks.push_back(BuildTask(options, input, options.Inputs.size() > 1));
+    CheckDistinctOutputs(tasks,
+                         options.ImageFormat ? TConvertMode::cmImageSerial : TConvertMode::cmVideo);
     return tasks;
 }
 

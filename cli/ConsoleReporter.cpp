@@ -56,6 +56,11 @@ void TConsoleReporter::PostEngineMessage(const TEngineMessage& message) {
         FFailed = true;
         FError = message.Text;
         break;
+    case kMsgWarning:
+        EndBarLine();
+        std::fprintf(stderr, "loopconv: warning: %s\n", message.Text.c_str());
+        FLastIndex = -1;
+        break;
     case kMsgFinish:
         EndBarLine();
         FFinished = true;

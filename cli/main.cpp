@@ -8,6 +8,8 @@
 using namespace loopconv::cli;
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that every thread leaves the signals to the watcher.
+    const loopconv::TSignalWatcher signals(nullptr);
     TCliOptions options;
     try {
         options = ParseCommandLine({argv + 1, argv + argc});
@@ -23,5 +25,5 @@ int main(int argc, char** argv) {
         PrintFormats();
         return kExitOk;
     }
-    return RunConversion(options);
+    return RunConversion(options, signals);
 }

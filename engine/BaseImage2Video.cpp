@@ -1,12 +1,15 @@
 #include "BaseImage2Video.h"
 
 #include "ConvertThreadV.h"
+#include "TaskFileChecks.h"
 #include "imaging/BitmapStretch.h"
 #include "imaging/ImageFile.h"
+#include "util/Duration.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/Log.h"
 #include "util/Progress.h"
+#include "util/TempFiles.h"
 #include "vidpak/AudioVideoMerge.h"
 #include "vidpak/FFEncoder.h"
 #include "vidpak/FFLogger.h"
@@ -18,7 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <utility>
 
 namespace loopconv {
 
@@ -80,7 +83,7 @@ TBaseImage2Video::~TBaseImage2Video() {
     FEncoder.reset();
     FFrameInput.reset();
     for (const auto& file : FTempFiles)
-        DeleteFileIfExists(file);
+        DeleteTempFile(file);
     LogOut("End TBaseImage2Video.Destroy");
 }
 
@@ -90,10 +93,18 @@ std::string TBaseImage2Video::ErrorText() const {
 }
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
+    // The user knows the destination, never our hidden temporary names.
+    std::string shown = text;
+    for (const std::string& tempFile : FTempFiles)
+        for (const auto& [hidden, known] :
+             {std::pair{tempFile, FFlags.DestFile},
+              std::pair{ExtractFileName(tempFile), ExtractFileName(FFlags.DestFile)}})
+            for (size_t at; (at = shown.find(hidden)) != std::string::npos;)
+                shown.replace(at, hidden.size(), known);
     std::lock_guard guard(FErrorLock);
     // The first failure is the specific one; what fails after it only follows from it.
     if (FErrorText.empty())
-        FErrorText = text;
+        FErrorText = shown;
 }
 
 bool TBaseImage2Video::CancelRequested() const {
@@ -128,6 +139,17 @@ bool TBaseImage2Video::TryPostProgress(int percent) {
     message.LParam = TotalProgress(percent, FPassIndex, FPassCount);
     FConfig.NotifyWnd->PostEngineMessage(message);
     return true;
+}
+
+void TBaseImage2Video::PostWarningMessage(const std::string& text) {
+    LogOut("Warning: " + text);
+    if (!FConfig.NotifyWnd || FConfig.WarningMsg == 0)
+        return;
+    TEngineMessage message;
+    message.Msg = FConfig.WarningMsg;
+    message.LParam = FOwnerThread ? FOwnerThread->CurrentIndex() : 0;
+    message.Text = text;
+    FConfig.NotifyWnd->PostEngineMessage(message);
 }
 
 void TBaseImage2Video::PostSuccessMessage() {
@@ -200,17 +222,13 @@ void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
     const TFFLogScope ffmpegLines([this](uint64_t threadId, int level, const std::string& text) {
         FFLoggerLog(threadId, level, text);
     });
+    CheckVideoLength();
     const bool withMusic = !FFlags.MusicFile.empty();
-    std::string encoderOutput;
-    if (withMusic) {
-        const std::string tempDir = FConfig.TempDir.empty()
-                                        ? AddDirChar(std::filesystem::temp_directory_path())
-                                        : AddDirChar(FConfig.TempDir);
-        encoderOutput = tempDir + CreateNewGUID() + ExtractFileExt(FFlags.DestFile);
-    } else {
-        encoderOutput = NewTempFileBeside(FFlags.DestFile);
-    }
-    AddTempFile(encoderOutput);
+    if (withMusic) // refused before a long encode rather than after it
+        CheckMusicFile(FFlags.MusicFile);
+    // Beside the destination, also with music: the final rename stays on one file system
+    // and a stopped run leaves nothing in a shared temporary folder.
+    const std::string encoderOutput = NewTempFile();
     if (!InitVidpak()) {
         FollowError("Error in InitVidpak");
         return;
@@ -226,12 +244,25 @@ void TBaseImage2Video::RunVideoConversion(bool logStartOver) {
     }
     if (!ErrorText().empty())
         return;
+    std::string finished = encoderOutput;
     if (withMusic) {
         FPassIndex = 1;
-        MergeAV(encoderOutput);
-    } else {
-        CommitOutput(encoderOutput);
+        finished = NewTempFile();
+        MergeAV(encoderOutput, finished);
+        if (!ErrorText().empty())
+            return;
     }
+    CommitOutput(finished);
+}
+
+void TBaseImage2Video::CheckVideoLength() {
+    const int32_t frames = VideoFrameCount();
+    const int frameRate = FFlags.VideoConfig.FrameRate;
+    if (frameRate > 0 && static_cast<long double>(frames) / frameRate * 1000000 >
+                             static_cast<long double>(kMaxDurationUs))
+        throw EConvertError("The video of \"" + FFlags.SrcFile +
+                            "\" would last longer than 24 hours; use fewer replays or a shorter "
+                            "duration");
 }
 
 bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
@@ -253,22 +284,29 @@ void TBaseImage2Video::FollowError(const std::string& generic) {
     FErrorText = FErrorText.empty() ? generic : FErrorText + " (" + generic + ")";
 }
 
-std::string TBaseImage2Video::NewTempFileBeside(const std::string& fileName) const {
-    // Same folder, so the final rename is atomic and never crosses file systems.
-    std::string guid = CreateNewGUID();
-    guid = guid.substr(1, 8);
-    return ExtractFilePath(fileName) + ".~" + FileNameWithoutExt(fileName) + "-" + guid +
-           ExtractFileExt(fileName);
+std::string TBaseImage2Video::NewTempFile() {
+    FTempFiles.push_back(NewTempFileBeside(FFlags.DestFile));
+    return FTempFiles.back();
 }
 
 void TBaseImage2Video::CommitOutput(const std::string& tempFile) {
-    std::error_code error;
-    std::filesystem::rename(tempFile, FFlags.DestFile, error);
-    if (error)
-        SetErrorText("Cannot write \"" + FFlags.DestFile + "\": " + error.message());
+    try {
+        if (CommitFile(tempFile, FFlags.DestFile, FMayReplace))
+            return;
+        // Another program wrote the destination while we converted: ask as for any
+        // existing file; without anyone to ask, theirs stays.
+        const TOverwriteFlag answer =
+            FOwnerThread ? FOwnerThread->AskOverwrite(FFlags.DestFile) : TOverwriteFlag::owNo;
+        if (answer == TOverwriteFlag::owOverwrite || answer == TOverwriteFlag::owOverwriteAll)
+            CommitFile(tempFile, FFlags.DestFile, true);
+        else
+            FKept = true;
+    } catch (const EConvertError& error) {
+        SetErrorText(error.what());
+    }
 }
 
-void TBaseImage2Video::MergeAV(const std::string& videoFile) {
+void TBaseImage2Video::MergeAV(const std::string& videoFile, const std::string& outputFile) {
     LogOut("Begin MergeAV...");
     TAudioVideoMerge merger;
     TAVMergeOption options;
@@ -276,7 +314,7 @@ void TBaseImage2Video::MergeAV(const std::string& videoFile) {
     // and the merge writes beside the output file.
     options.VideoFile = videoFile;
     options.AudioFiles = {FFlags.MusicFile};
-    options.OutputFile = FFlags.DestFile;
+    options.OutputFile = outputFile;
     options.VideoConfig = FFlags.VideoConfig;
     options.MusicLoop = FFlags.MusicLoop;
     options.OnProgress = [this, &merger](uint8_t percent) {

@@ -34,6 +34,11 @@ public:
     virtual void ConvertToVideo() = 0;
 
     void SetOwnerThread(TConvertThreadV* owner) { FOwnerThread = owner; }
+    // False: an existing DestFile is replaced only after the overwrite prompt allowed it at
+    // the moment of writing (the file appeared while converting). Default true.
+    void SetMayReplace(bool mayReplace) { FMayReplace = mayReplace; }
+    // The finished video was not written because DestFile appeared meanwhile and was kept.
+    bool Kept() const { return FKept; }
     TConvertThreadV* OwnerThread() const { return FOwnerThread; }
     std::string ErrorText() const;
     const TConvertFlagV& Flags() const { return FFlags; }
@@ -58,7 +63,8 @@ protected:
     // Keeps the first failure: later ones follow from it.
     void SetErrorText(const std::string& text);
     bool CancelRequested() const;
-    void AddTempFile(const std::string& fileName) { FTempFiles.push_back(fileName); }
+    // Reports a problem that did not stop the task (the owner's warning message).
+    void PostWarningMessage(const std::string& text);
     // Hands a finished picture to the encoder: stretched and converted in one
     // pass, or first drawn at output size when an overlay hook has to paint on
     // it.
@@ -68,11 +74,12 @@ private:
     bool InitVidpak();
     bool SetUpEncoderTask(const std::string& encoderOutput);
     bool SetInputOutput(const std::string& outputFile);
-    void MergeAV(const std::string& videoFile);
+    void MergeAV(const std::string& videoFile, const std::string& outputFile);
     int FIAReadFrameYUV(TYUVFrameBuffer& buffer, const TInputFrameInfo& info);
     void VidpakProgress(int64_t frameNumber);
     void FFLoggerLog(uint64_t threadId, int level, const std::string& text);
-    std::string NewTempFileBeside(const std::string& fileName) const;
+    std::string NewTempFile();
+    void CheckVideoLength();
     void CommitOutput(const std::string& tempFile);
     // Adds a stage's general failure after the specific reason already recorded, if any.
     void FollowError(const std::string& generic);
@@ -89,6 +96,8 @@ private:
     int FOutputHeight = 0;
     int FPassCount = 1;
     int FPassIndex = 0;
+    bool FMayReplace = true;
+    bool FKept = false;
     TBitmap FFrameBitmap;
 };
 

@@ -59,7 +59,9 @@ struct TConfigFlagV {
     uint32_t SuccessMsg = 0;
     uint32_t ErrorMsg = 0;
     uint32_t FinishMsg = 0;
-    std::string TempDir; // ends in '/'
+    uint32_t WarningMsg = 0; // a task goes on despite a problem (a damaged GIF); 0 = none
+    // Ends in '/'. Unused: temporary files go beside their destination.
+    std::string TempDir;
     TCustomDrawGIFProc OnCustomDraw;
     TConvertMode ConvertMode = TConvertMode::cmVideo;
     std::string FFLibDir;
@@ -72,13 +74,16 @@ inline constexpr uint32_t kMsgSuccess = 0x17EC;
 inline constexpr uint32_t kMsgError = 0x17ED;
 inline constexpr uint32_t kMsgProgress = 0x17EE;
 inline constexpr uint32_t kMsgFinish = 0x17EF;
+// Our addition: Text says what was wrong, LParam is the task's index.
+inline constexpr uint32_t kMsgWarning = 0x17F0;
 
-// Every run of this system reports with the same four ids.
+// Every run of this system reports with the same ids.
 inline void SetStandardMessageIds(TConfigFlagV& config) {
     config.ProgressMsg = kMsgProgress;
     config.SuccessMsg = kMsgSuccess;
     config.ErrorMsg = kMsgError;
     config.FinishMsg = kMsgFinish;
+    config.WarningMsg = kMsgWarning;
 }
 
 } // namespace loopconv

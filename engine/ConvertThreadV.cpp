@@ -3,9 +3,12 @@
 #include "BaseImage2Video.h"
 #include "Gif2Video.h"
 #include "Image2Video.h"
+#include "TaskFileChecks.h"
+#include "gifpak/GifImage.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
 #include "util/ImageType.h"
+#include "util/TempFiles.h"
 
 namespace loopconv {
 
@@ -37,22 +40,32 @@ void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& /*frame*/) {
     // the job wait for a busy main thread.
 }
 
-void TConvertThreadV::SynAskOverWrite() {
+void TConvertThreadV::SynAskOverWrite(const std::string& fileName) {
     if (FConfig.OnOverwritePrompt)
-        FOverwriteAnswer = FConfig.OnOverwritePrompt(FTasks[FCurrentIndex].DestFile);
+        FOverwriteAnswer = FConfig.OnOverwritePrompt(fileName);
 }
 
-bool TConvertThreadV::MayWrite(const TConvertFlagV& task, bool& cancelRun) {
+TOverwriteFlag TConvertThreadV::AskOverwrite(const std::string& fileName) {
+    if (FOverwriteAnswer != TOverwriteFlag::owOverwriteAll)
+        Synchronize([this, &fileName] { SynAskOverWrite(fileName); });
+    return FOverwriteAnswer;
+}
+
+bool TConvertThreadV::MayWrite(const TConvertFlagV& task, bool& cancelRun, bool& mayReplace) {
     cancelRun = false;
+    // Only a file the user was asked about (or all files) may be replaced; one that appears
+    // while converting is asked about when the output is finished.
+    mayReplace = FOverwriteAnswer == TOverwriteFlag::owOverwriteAll;
     // A folder at DestFile (image sequences) is never asked about.
     if (FOverwriteAnswer == TOverwriteFlag::owOverwriteAll || !FileExists(task.DestFile))
         return true;
-    Synchronize([this] { SynAskOverWrite(); });
+    AskOverwrite(task.DestFile);
     if (FOverwriteAnswer == TOverwriteFlag::owCancel) {
         cancelRun = true;
         return false;
     }
-    return FOverwriteAnswer != TOverwriteFlag::owNo;
+    mayReplace = FOverwriteAnswer != TOverwriteFlag::owNo;
+    return mayReplace;
 }
 
 std::unique_ptr<TBaseImage2Video> TConvertThreadV::CreateJob(const TConvertFlagV& task) {
@@ -65,29 +78,47 @@ std::unique_ptr<TBaseImage2Video> TConvertThreadV::CreateJob(const TConvertFlagV
     return job;
 }
 
+bool TConvertThreadV::RunTask(const TConvertFlagV& task, bool mayReplace) {
+    auto job = CreateJob(task);
+    job->SetMayReplace(mayReplace);
+    if (FConfig.ConvertMode == TConvertMode::cmImageSerial) {
+        job->ConvertToImageSerial();
+        return true;
+    }
+    job->ConvertToVideo();
+    SetErrorText(job->ErrorText());
+    if (!ErrorText().empty()) {
+        PostErrMessage();
+        return false;
+    }
+    if (job->Kept())
+        return false;
+    job->PostSuccessMessage();
+    return true;
+}
+
 void TConvertThreadV::SafeExecute() {
     int converted = 0;
     int first = -1;
+    CheckDistinctOutputs(FTasks, FConfig.ConvertMode);
     for (int i = 0; i < TaskCount(); ++i) {
         FCurrentIndex = i;
         const TConvertFlagV& task = FTasks[static_cast<size_t>(i)];
+        RemoveStaleTempFiles(FConfig.ConvertMode == TConvertMode::cmImageSerial
+                                 ? task.DestFile
+                                 : ExtractFilePath(task.DestFile));
+        CheckTaskFiles(task, FConfig.ConvertMode);
         bool cancelRun = false;
-        if (!MayWrite(task, cancelRun)) {
+        bool mayReplace = false;
+        if (!MayWrite(task, cancelRun, mayReplace)) {
             if (cancelRun)
                 break;
             continue;
         }
-        auto job = CreateJob(task);
-        if (FConfig.ConvertMode == TConvertMode::cmImageSerial) {
-            job->ConvertToImageSerial();
-        } else {
-            job->ConvertToVideo();
-            SetErrorText(job->ErrorText());
-            if (!ErrorText().empty()) {
-                PostErrMessage();
+        if (!RunTask(task, mayReplace)) {
+            if (!ErrorText().empty() || FOverwriteAnswer == TOverwriteFlag::owCancel)
                 break;
-            }
-            job->PostSuccessMessage();
+            continue;
         }
         ++converted;
         if (first == -1)

@@ -27,6 +27,9 @@ public:
     int TaskCount() const { return static_cast<int>(FTasks.size()); }
     int CurrentIndex() const { return FCurrentIndex; }
     std::string ErrorText() const;
+    // Worker thread: asks the program (on the main thread) whether fileName may be
+    // overwritten, as before a task; the answer counts for the rest of the run.
+    TOverwriteFlag AskOverwrite(const std::string& fileName);
 
     // A frame's first decoding needs no main thread here, nor does a copy of its mask: the
     // GIF layer makes both while loading, on any thread.
@@ -37,9 +40,12 @@ protected:
     void DoThreadError(const std::string& message) override;
 
 private:
-    // True when the task may be written: no file there, or the answer allows it.
-    bool MayWrite(const TConvertFlagV& task, bool& cancelRun);
-    void SynAskOverWrite();
+    // True when the task may be written: no file there, or the answer allows it. mayReplace
+    // tells whether a file at DestFile may be replaced when the output is finished.
+    bool MayWrite(const TConvertFlagV& task, bool& cancelRun, bool& mayReplace);
+    void SynAskOverWrite(const std::string& fileName);
+    // Runs one task; false when it wrote nothing (its file was kept, or it failed).
+    bool RunTask(const TConvertFlagV& task, bool mayReplace);
     std::unique_ptr<TBaseImage2Video> CreateJob(const TConvertFlagV& task);
     void SetErrorText(const std::string& text);
     void PostErrMessage();

@@ -28,8 +28,9 @@ void TGif2Video::CreateGifObj() {
     });
     FGif->LoadFromFile(Flags().SrcFile);
     if (!FGif->DecodeWarning().empty())
-        LogOut("Warning: the GIF ends early, its frames before that are kept (" +
-               FGif->DecodeWarning() + ")");
+        PostWarningMessage("\"" + Flags().SrcFile + "\" is damaged (" + FGif->DecodeWarning() +
+                           "); converting the " + std::to_string(FGif->GetCount()) +
+                           (FGif->GetCount() == 1 ? " frame" : " frames") + " before the damage");
     LogOut("End CreateGifObj");
 }
 

@@ -21,10 +21,6 @@ struct TCanvasSnapshot {
     TBitmap Picture;
 };
 
-TGPImageType ImageTypeOf(uint8_t imageFormat) {
-    return imageFormat == 0 ? itBMP : (imageFormat == 2 ? itPNG : itJPEG);
-}
-
 // The canvas as a 32-bit picture whose alpha follows the mask (PNG keeps transparency).
 void ApplyMaskAsAlpha(TBitmap& picture, const TMask& mask) {
     for (int y = 0; y < picture.Height(); ++y) {
@@ -71,7 +67,7 @@ void TGif2Video::SaveSubImageFile(TBackgroundFileWriter& writer, const std::stri
     FCompositor->DrawFrame(index);
     auto snapshot = std::make_shared<TCanvasSnapshot>();
     snapshot->Picture = FCompositor->Canvas();
-    const TGPImageType type = ImageTypeOf(Flags().ImageFormat);
+    const TGPImageType type = ImageTypeOfFormat(Flags().ImageFormat);
     if (type == itPNG)
         ApplyMaskAsAlpha(snapshot->Picture, FCompositor->CanvasMask());
     if (Config().OnCustomDraw) {

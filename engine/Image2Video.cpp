@@ -50,7 +50,7 @@ void TImage2Video::ConvertToImageSerial() {
     const std::string fileName =
         Flags().DestFile + Flags().ImagePrefix + "1" + ImageSerialExtension(Flags().ImageFormat);
     TBitmap picture = LoadImageFile(Flags().SrcFile);
-    const auto type = static_cast<TGPImageType>(Flags().ImageFormat > 2 ? 1 : Flags().ImageFormat);
+    const TGPImageType type = ImageTypeOfFormat(Flags().ImageFormat);
     if (Config().OnCustomDraw) {
         TFrameSurface surface{picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
                               type == itPNG};

@@ -1,13 +1,37 @@
 #include "ImageSerialNames.h"
 
+#include "imaging/GPImageType.h"
+
+#include "util/FileUtils.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace loopconv {
 
 std::string ImageSerialExtension(uint8_t imageFormat) {
-    if (imageFormat == 0)
-        return ".bmp";
-    return imageFormat == 2 ? ".png" : ".jpg";
+    return ImageTypeExtension(ImageTypeOfFormat(imageFormat));
+}
+
+std::string FindImageSerialFile(const std::string& folder, const std::string& prefix,
+                                const std::string& extension) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::u8path(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() + extension.size() || !name.starts_with(prefix) ||
+            !name.ends_with(extension))
+            continue;
+        const std::string number =
+            name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+        if (std::all_of(number.begin(), number.end(),
+                        [](unsigned char c) { return std::isdigit(c) != 0; }))
+            return AddDirChar(folder) + name;
+    }
+    return {};
 }
 
 int ImageSerialDigits(int frameCount) {

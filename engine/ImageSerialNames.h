@@ -9,6 +9,10 @@ namespace loopconv {
 std::string ImageSerialExtension(uint8_t imageFormat);
 // Digits of the frame numbers of a sequence of frameCount files: 9 -> 1, 10 -> 2, 100 -> 3.
 int ImageSerialDigits(int frameCount);
+// An existing file of a sequence named so (folder + prefix + any digits + extension), whatever
+// its digit count; empty when there is none.
+std::string FindImageSerialFile(const std::string& folder, const std::string& prefix,
+                                const std::string& extension);
 // folder + prefix + number zero-padded to digits + extension.
 std::string ImageSerialFileName(const std::string& folder, const std::string& prefix, int number,
                                 int digits, const std::string& extension);

@@ -1,9 +1,10 @@
 #include "mainwindow/MainFrm.h"
 
+#include "OfferedFormats.h"
+#include "imaging/GPImageType.h"
 #include "project/AxConfig.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/LogObj.h"
-#include "project/OfferedFormats.h"
 #include "project/TaskHelpers.h"
 #include "shell/AxApp.h"
 #include "shell/ConsoleProgress.h"
@@ -12,6 +13,7 @@
 #include "shell/MsgBox.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
+#include "util/SignalWatcher.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -24,21 +26,6 @@
 #include <unistd.h>
 
 namespace loopconv {
-
-namespace {
-
-uint8_t ImageFormatOfKeyword(const std::string& keyword) {
-    std::string upper = keyword;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper == "PNG")
-        return 2;
-    if (upper == "JPEG")
-        return 1;
-    return 0;
-}
-
-} // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), FProject(std::make_unique<TAxProj>()), lblStatus(new QLabel(this)) {
@@ -63,6 +50,16 @@ void TMainForm::ActivateFromOtherInstance() {
     show();
     raise();
     activateWindow();
+}
+
+void TMainForm::StopBySignal(int signal) {
+    if (FStopSignal != 0)
+        return;
+    FStopSignal = signal;
+    MsgOut(std::string("Stopped by ") + TSignalWatcher::NameOf(signal));
+    if (FProject->Worker())
+        FProject->StopConvert();
+    Terminate(TSignalWatcher::ExitCodeOf(signal));
 }
 
 void TMainForm::StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt) {
@@ -96,6 +93,9 @@ void TMainForm::HandleEngineMessage(const TEngineMessage& message) {
         break;
     case kMsgFinish:
         HandleFinish(message);
+        break;
+    case kMsgWarning:
+        HandleWarning(message);
         break;
     default:
         break;
@@ -134,6 +134,15 @@ void TMainForm::HandleError(const TEngineMessage& message) {
         Terminate(kExitConvertFailed);
 }
 
+void TMainForm::HandleWarning(const TEngineMessage& message) {
+    MsgOut("Warning: " + message.Text);
+    if (!App().CmdLineMode)
+        return;
+    if (FConsole)
+        FConsole->Finish();
+    std::cerr << "loopcast: warning: " << message.Text << std::endl;
+}
+
 void TMainForm::HandleFinish(const TEngineMessage& message) {
     if (App().CmdLineMode) {
         // Reached without a task done only when nothing was written.
@@ -160,6 +169,13 @@ void TMainForm::Terminate(int exitCode) {
     if (FTerminating)
         return;
     FTerminating = true;
+    if (FStopSignal != 0) {
+        if (FConsole)
+            FConsole->Finish();
+        std::cerr << "loopcast: stopped by " << TSignalWatcher::NameOf(FStopSignal)
+                  << " (a running conversion is cancelled and its temporary files removed)"
+                  << std::endl;
+    }
     // Queued, so that a request made before the event loop runs still ends it.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
@@ -194,8 +210,8 @@ bool TMainForm::PrepareCommandLineTask() {
         if (app.CmdImageFormat.empty()) {
             const uint8_t id = FormatFromExtension(ExtractFileExt(app.CmdOutput));
             if (!IsFormatOffered(id)) {
-                MsgBox("Unsupported output file type: " + app.CmdOutput +
-                           " (use .avi, .flv, .mkv, .mov, .mp4, .mpg or .wmv)",
+                MsgBox("Unsupported output file type: " + app.CmdOutput + " (use " +
+                           OfferedExtensionsText() + ")",
                        kMbOk, kMbIconError, 1);
                 Terminate(kExitBadFormat);
                 return false;
@@ -205,7 +221,7 @@ bool TMainForm::PrepareCommandLineTask() {
         }
     }
     if (!app.CmdImageFormat.empty()) {
-        FCmdTask->ImageFormat = ImageFormatOfKeyword(app.CmdImageFormat);
+        FCmdTask->ImageFormat = ImageTypeFromKeyword(app.CmdImageFormat).value_or(itBMP);
         FCmdTask->ImageQuality = static_cast<uint8_t>(app.CmdImageQuality & 0xFF);
     }
     return true;

@@ -30,6 +30,10 @@ public:
     void RunCommandLine();
     // Another instance was started: bring this window to the front.
     void ActivateFromOtherInstance();
+    // SIGINT, SIGTERM or SIGHUP: the run is cancelled as Stop would (freeing the project
+    // waits for the worker, whose jobs remove their temporary files) and the program ends
+    // with 128 + signal.
+    void StopBySignal(int signal);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -40,6 +44,7 @@ private:
     void HandleTaskDone(const TEngineMessage& message);
     void HandleError(const TEngineMessage& message);
     void HandleFinish(const TEngineMessage& message);
+    void HandleWarning(const TEngineMessage& message);
     // Starts a run of the checked tasks with a fresh run number.
     void StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt);
     bool PrepareCommandLineTask();
@@ -51,6 +56,7 @@ private:
     std::shared_ptr<TQtNotifyTarget> FRunTarget;
     int FRunNumber = 0;
     bool FTerminating = false;
+    int FStopSignal = 0;
     TAxTask* FCmdTask = nullptr;
     bool FCmdImageMode = false;
     std::unique_ptr<TConsoleProgress> FConsole;

@@ -2,6 +2,8 @@
 
 #include "util/EngineError.h"
 #include "util/FileHandle.h"
+#include "util/FileUtils.h"
+#include "util/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,7 +36,7 @@ public:
     explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
     ~TTempFileGuard() {
         if (!FPath.empty())
-            std::remove(FPath.c_str());
+            DeleteTempFile(FPath);
     }
     TTempFileGuard(const TTempFileGuard&) = delete;
     TTempFileGuard& operator=(const TTempFileGuard&) = delete;
@@ -85,11 +87,11 @@ bool XmlBufferParses(const std::string& buffer) {
 
 void ReplaceFileContents(const std::string& fileName, const std::string& data) {
     // Beside the file, so the rename stays on one file system and is atomic.
-    const std::string tempName = fileName + "." + std::to_string(getpid()) + ".tmp";
+    RemoveStaleTempFiles(ExtractFilePath(fileName));
+    const std::string tempName = NewTempFileBeside(fileName);
     TTempFileGuard guard(tempName);
     WriteAll(tempName, data, fileName);
-    if (std::rename(tempName.c_str(), fileName.c_str()) != 0)
-        ThrowWriteError(fileName, errno);
+    CommitFile(tempName, fileName, true);
     guard.Keep();
 }
 

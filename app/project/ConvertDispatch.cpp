@@ -1,6 +1,7 @@
 #include "project/ConvertDispatch.h"
 
 #include "ConvertThreadV.h"
+#include "TaskFileChecks.h"
 #include "project/AppFolders.h"
 #include "project/LogObj.h"
 #include "util/FileUtils.h"
@@ -78,6 +79,10 @@ void TAxProj::Convert(std::shared_ptr<TNotifyTarget> notifyWnd, bool imageMode,
     for (const auto& task : Tasks)
         if (task->Checked)
             flags.push_back(MakeConvertFlag(*this, *task, imageMode));
+    // The logo is drawn by the program, so the engine cannot see it among the inputs.
+    if (UseLogo && !imageMode)
+        for (const TConvertFlagV& flag : flags)
+            CheckNotOverwritingInput(flag.DestFile, LogoFile);
     std::vector<const TConvertFlagV*> pointers;
     for (const TConvertFlagV& flag : flags)
         pointers.push_back(&flag);

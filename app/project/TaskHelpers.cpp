@@ -1,8 +1,10 @@
 #include "project/TaskHelpers.h"
 
 #include "SourceProbe.h"
+#include "TaskFileChecks.h"
 #include "util/EngineError.h"
 #include "util/ImageType.h"
+#include "util/InputFile.h"
 
 #include <cmath>
 
@@ -40,10 +42,13 @@ double SizeFactor(uint8_t sizeMode) {
 } // namespace
 
 void ReadSourceInfo(TAxTask& task) {
+    // A FIFO or a device is refused before anything opens it; an unreadable file says why.
+    CheckInputFile(task.SrcFile);
     const int kind = ImageType(task.SrcFile);
     task.FileKind = static_cast<uint8_t>(kind);
     if (!IsAcceptedKind(kind))
-        throw EConvertError("Invalid file type:\r\n" + task.SrcFile);
+        throw EConvertError("Invalid file type:\r\n" + task.SrcFile + "\r\n(" +
+                            UnknownSourceReason(task.SrcFile) + ")");
     StoreSourceInfo(task, kind == ikGIF ? ProbeGifSource(task.SrcFile)
                                         : ProbeStillImageSource(task.SrcFile));
 }

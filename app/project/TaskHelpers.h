@@ -7,9 +7,10 @@
 
 namespace loopconv {
 
-// Fills the file-derived fields from SrcFile. Throws EConvertError "Invalid file type:\r\n" +
-// path for a kind other than GIF, BMP, JPEG or PNG, and the decoder's error (naming the file)
-// for a file of such a kind that cannot be read.
+// Fills the file-derived fields from SrcFile. Throws EConvertError "Cannot read ..." with the
+// reason for a file that is not a readable regular file, "Invalid file type:\r\n" + path and
+// the reason for a kind other than GIF, BMP, JPEG or PNG, and the decoder's error (naming the
+// file) for a file of such a kind that cannot be read.
 void ReadSourceInfo(TAxTask& task);
 
 // The output size that sizeMode gives for the task's source; a custom size is the task's own

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <strings.h>
 
 namespace loopconv {
@@ -20,6 +21,14 @@ int32_t QualityOf(const std::string& text) {
     return value;
 }
 
+// Any existing file, also one that cannot be converted (a FIFO, an unreadable file): the
+// unattended run then says what is wrong with it. A folder is no file.
+bool NamesExistingFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
 } // namespace
 
 bool IsImageFormatKeyword(const std::string& text) {
@@ -32,7 +41,7 @@ bool IsImageFormatKeyword(const std::string& text) {
 
 TCmdLine ParseCommandLine(const std::vector<std::string>& args) {
     TCmdLine result;
-    result.CmdLineMode = !args.empty() && FileExists(args[0]);
+    result.CmdLineMode = !args.empty() && NamesExistingFile(args[0]);
     if (!result.CmdLineMode)
         return result;
     result.CmdInputFile = args[0];

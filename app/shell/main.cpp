@@ -7,7 +7,11 @@
 #include "shell/PlatformChoice.h"
 #include "shell/SyncWakeHook.h"
 
+#include "util/InputFile.h"
+#include "util/SignalWatcher.h"
+
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -25,7 +29,7 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 // With no display the window would wait for a user who cannot see it.
 int RefuseWindowWithoutDisplay(const std::vector<std::string>& args) {
     if (!args.empty())
-        std::cerr << "loopcast: no such input file: " << args[0]
+        std::cerr << "loopcast: cannot read \"" << args[0] << "\": " << InputFileProblem(args[0])
                   << " (and no display to open the program on)" << std::endl;
     else
         std::cerr << "loopcast: no display to open the program on; to convert without one: "
@@ -44,8 +48,17 @@ int ReportMissingInstallInfo(const TApp& app) {
     return kExitNoInstallInfo;
 }
 
-int RunMainWindow(TApp& app) {
+constexpr int kSignalPollMs = 100;
+
+int RunMainWindow(TApp& app, const TSignalWatcher& signalWatcher) {
     TMainForm form;
+    // The watcher's thread may not touch the window; the event loop looks for its signal.
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, [&form, &signalWatcher] {
+        if (signalWatcher.Received() != 0)
+            form.StopBySignal(signalWatcher.Received());
+    });
+    signalPoll.start(kSignalPollMs);
     if (app.CmdLineMode) {
         form.RunCommandLine();
         return QApplication::exec();
@@ -59,6 +72,8 @@ int RunMainWindow(TApp& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt starts any thread, so that every thread leaves these signals to the watcher.
+    const TSignalWatcher signalWatcher(nullptr);
     const std::vector<std::string> args = ArgumentsOf(argc, argv);
     const bool noDisplay = SelectHeadlessPlatform();
     QApplication uiApp(argc, argv);
@@ -81,7 +96,7 @@ int main(int argc, char** argv) {
     } else {
         Config().Load();
         app.SyncInstallGUID();
-        exitCode = RunMainWindow(app);
+        exitCode = RunMainWindow(app, signalWatcher);
     }
     SetApp(nullptr);
     return exitCode;

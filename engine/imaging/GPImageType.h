@@ -14,4 +14,11 @@ enum TGPImageType : uint8_t { itBMP = 0, itJPEG = 1, itPNG = 2 };
 const char* ImageTypeName(TGPImageType type);
 std::optional<TGPImageType> ImageTypeFromName(const std::string& name);
 
+// A settings record's ImageFormat: 0 BMP, 2 PNG, any other value JPEG.
+TGPImageType ImageTypeOfFormat(uint8_t imageFormat);
+// ".bmp", ".jpg", ".png".
+const char* ImageTypeExtension(TGPImageType type);
+// The words users type, in any letter case: "bmp" or "bitmap", "jpeg" or "jpg", "png".
+std::optional<TGPImageType> ImageTypeFromKeyword(const std::string& keyword);
+
 } // namespace loopconv

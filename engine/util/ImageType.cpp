@@ -1,6 +1,6 @@
 #include "util/ImageType.h"
 
-#include "util/FileHandle.h"
+#include "util/InputFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,7 +24,8 @@ int ImageTypeOfBytes(const unsigned char* data, size_t size) {
 }
 
 int ImageType(const std::string& fileName) {
-    TFilePtr file(std::fopen(fileName.c_str(), "rb"));
+    // Never blocks: a FIFO or a device is unknown, not waited for.
+    const TInputFile file = OpenInputFile(fileName);
     if (!file)
         return ikUnknown;
     unsigned char header[16] = {};

@@ -1,6 +1,7 @@
 #include "vidpak/MergeOutput.h"
 
 #include "util/FileUtils.h"
+#include "util/TempFiles.h"
 #include "vidpak/FileUrl.h"
 #include "vidpak/MergeError.h"
 
@@ -25,9 +26,7 @@ bool WantsFastStart(const AVOutputFormat* format) {
 
 TMergeOutput::TMergeOutput(std::string fileName, const char* muxer)
     : FFileName(std::move(fileName)) {
-    // Hidden, and with the output's extension, which some muxers check.
-    FTempName = ExtractFilePath(FFileName) + "." + FileNameWithoutExt(FFileName) + "." +
-                CreateNewGUID() + ExtractFileExt(FFileName);
+    FTempName = NewTempFileBeside(FFileName);
     AVFormatContext* context = nullptr;
     const int rc =
         avformat_alloc_output_context2(&context, nullptr, muxer, FileUrl(FTempName).c_str());
@@ -39,7 +38,7 @@ TMergeOutput::TMergeOutput(std::string fileName, const char* muxer)
 TMergeOutput::~TMergeOutput() {
     FContext.reset();
     if (FCreated && !FCommitted)
-        DeleteFileIfExists(FTempName);
+        DeleteTempFile(FTempName);
 }
 
 void TMergeOutput::Fail(int code) const {
@@ -120,11 +119,11 @@ void TMergeOutput::Commit() {
     rc = avio_closep(&FContext->pb);
     if (rc < 0)
         Fail(rc);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::u8path(FTempName), std::filesystem::u8path(FFileName),
-                            error);
-    if (error)
-        throw EMergeError("Cannot write \"" + FFileName + "\": " + error.message());
+    try {
+        CommitFile(FTempName, FFileName, true);
+    } catch (const EConvertError& error) {
+        throw EMergeError(error.what());
+    }
     FCommitted = true;
 }
 

@@ -1,4 +1,5 @@
 #include "JobFixtures.h"
+#include "LoopconvRun.h"
 #include "Probe.h"
 #include "util/FileUtils.h"
 
@@ -8,37 +9,6 @@
 #include <fstream>
 
 using namespace testing_support;
-
-namespace {
-
-const std::string kLoopconv = LOOPCAST_BINARY_DIR "/bin/loopconv";
-
-struct TRunResult {
-    int ExitCode;
-    std::string Stderr;
-};
-
-// Runs loopconv with standard input closed, as scripts and CI do.
-TRunResult Loopconv(const TTempDir& dir, const std::string& arguments) {
-    const std::string errFile = dir.File("stderr.txt");
-    const TCommandResult result =
-        RunCommand(Quote(kLoopconv) + " " + arguments + " </dev/null 2>" + Quote(errFile));
-    std::ifstream in(errFile);
-    return {result.ExitCode, std::string(std::istreambuf_iterator<char>(in), {})};
-}
-
-std::string MakeGif(const TTempDir& dir, const std::string& name, int frames = 4) {
-    WriteTestGif(dir.File(name), ColourCycleGif(20, 10, frames));
-    return dir.File(name);
-}
-
-std::string LastLine(const std::string& text) {
-    const auto end = text.find_last_not_of('\n');
-    const auto start = text.find_last_of('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
-}
-
-} // namespace
 
 TEST(Loopconv, ConvertsAVideoWithTheRequestedSettings) {
     TTempDir dir;
@@ -89,15 +59,21 @@ TEST(Loopconv, FailuresExitNonZeroWithAOneLineReasonAndWriteNothing) {
         {"missing output", "IN", 2, "expected INPUT and OUTPUT"},
         {"undecodable input", "BAD OUT/out.mp4", 1, "bad.gif"},
         {"missing input", "OUT/none.gif OUT/out.mp4", 1, "none.gif"},
+        {"empty .gif", "EMPTY OUT/out.mp4", 1, "empty.gif\": the file is empty"},
+        {"text named .gif", "TEXT OUT/out.mp4", 1, "text.gif\": not a GIF file"},
     };
     for (const auto& c : cases) {
         TTempDir dir;
         const std::string gif = MakeGif(dir, "in.gif");
         std::ofstream(dir.File("bad.gif")) << "GIF89a\x01";
+        std::ofstream(dir.File("empty.gif")).flush();
+        std::ofstream(dir.File("text.gif")) << "hello";
         std::filesystem::create_directory(dir.File("out"));
         std::string arguments = c.Arguments;
         for (auto [token, value] : {std::pair<std::string, std::string>{"IN", gif},
                                     {"BAD", dir.File("bad.gif")},
+                                    {"EMPTY", dir.File("empty.gif")},
+                                    {"TEXT", dir.File("text.gif")},
                                     {"OUT", dir.Path() + "out"}}) {
             for (size_t at; (at = arguments.find(token)) != std::string::npos;)
                 arguments.replace(at, token.size(), value);

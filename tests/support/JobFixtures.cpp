@@ -29,6 +29,7 @@ std::string TRecordingTarget::Sequence() const {
                             : message.Msg == kMsgSuccess ? 'S'
                             : message.Msg == kMsgError   ? 'E'
                             : message.Msg == kMsgFinish  ? 'F'
+                            : message.Msg == kMsgWarning ? 'W'
                                                          : '?';
         if (letter == 'P' && !sequence.empty() && sequence.back() == 'P')
             continue;

@@ -14,7 +14,8 @@ class TRecordingTarget : public loopconv::TNotifyTarget {
 public:
     void PostEngineMessage(const loopconv::TEngineMessage& message) override;
     std::vector<loopconv::TEngineMessage> Messages() const;
-    // The ids in order, progress messages folded: "P" once per run of progress, then S/E/F.
+    // The ids in order, progress messages folded: "P" once per run of progress, then S/E/F (W a
+    // warning).
     std::string Sequence() const;
     std::function<void(const loopconv::TEngineMessage&)> OnMessage; // runs on the worker
 

@@ -6,6 +6,7 @@
 #include "project/LogObj.h"
 #include "project/TaskHelpers.h"
 #include "project/UserFolders.h"
+#include "util/EngineError.h"
 
 #include <gtest/gtest.h>
 
@@ -214,4 +215,23 @@ TEST_F(AxProjDispatch, TheWorkerKeepsItsCopiesWhileTheTasksChange) {
         written += name.starts_with("frames_") && name.ends_with(".png");
     }
     EXPECT_EQ(written, 1);
+}
+
+// The logo is drawn by the program, so the project itself refuses an output that is the logo.
+TEST_F(AxProjDispatch, AnOutputThatIsTheLogoIsRefusedBeforeTheRun) {
+    TAxProj project;
+    TAxTask& task = project.AddTask(Env.Gif("clip.gif", 8, 8));
+    task.Checked = true;
+    project.UseLogo = true;
+    project.LogoFile = project.GetOutputFile(task);
+    std::filesystem::copy_file(task.SrcFile, project.LogoFile);
+    const auto before = std::filesystem::file_size(project.LogoFile);
+    try {
+        project.Convert(std::make_shared<TRecordingTarget>(), false, nullptr, nullptr);
+        FAIL() << "the logo would have been replaced";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(std::string(error.what()).find("is the input file"), std::string::npos);
+    }
+    EXPECT_EQ(project.Worker(), nullptr);
+    EXPECT_EQ(std::filesystem::file_size(project.LogoFile), before);
 }

@@ -14,6 +14,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace loopconv;
 using testing_support::SolidFrame;
@@ -153,7 +155,8 @@ TEST_F(AxProjTasks, AFileThatCannotBeTakenAddsNothing) {
         project.AddTask(text);
         FAIL() << "a text file was taken";
     } catch (const EConvertError& error) {
-        EXPECT_EQ(std::string(error.what()), "Invalid file type:\r\n" + text);
+        EXPECT_EQ(std::string(error.what()),
+                  "Invalid file type:\r\n" + text + "\r\n(not a GIF file)");
     }
     try {
         project.AddTask(broken);
@@ -162,6 +165,29 @@ TEST_F(AxProjTasks, AFileThatCannotBeTakenAddsNothing) {
         EXPECT_NE(std::string(error.what()).find("broken.gif"), std::string::npos) << error.what();
     }
     EXPECT_THROW(project.AddTask(Env.Dir.File("missing.gif")), EConvertError);
+    EXPECT_EQ(project.Tasks.Count(), 0);
+}
+
+// Each says what is wrong, and a FIFO is refused without opening it (which would block).
+TEST_F(AxProjTasks, AFileThatIsNoPictureSaysWhy) {
+    testing_support::WriteBytes(Env.Dir.File("empty.gif"), {});
+    ASSERT_EQ(::mkfifo(Env.Dir.File("pipe.gif").c_str(), 0600), 0);
+    std::filesystem::create_directory(Env.Dir.File("folder.gif"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.gif", "(the file is empty)"},
+        {"pipe.gif", "not a regular file (a FIFO)"},
+        {"folder.gif", "not a regular file (a folder)"},
+        {"missing.gif", "No such file or directory"},
+    };
+    TAxProj project;
+    for (const auto& [name, reason] : cases) {
+        try {
+            project.AddTask(Env.Dir.File(name));
+            ADD_FAILURE() << name << " was taken";
+        } catch (const EConvertError& error) {
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
     EXPECT_EQ(project.Tasks.Count(), 0);
 }
 

@@ -1,18 +1,13 @@
 #include "ProgramRun.h"
 
+#include "ChildProcess.h"
+
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -29,9 +24,9 @@ bool IsSandboxed(const std::string& entry) {
 
 std::vector<std::string> ChildEnvironment(const TProgramRun& run) {
     std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-        if (!IsSandboxed(*entry))
-            env.emplace_back(*entry);
+    for (const std::string& entry : testing_support::CurrentEnvironment())
+        if (!IsSandboxed(entry))
+            env.push_back(entry);
     std::filesystem::create_directories(run.Home + "data");
     std::filesystem::create_directories(run.Home + "run");
     std::filesystem::permissions(run.Home + "run", std::filesystem::perms::owner_all);
@@ -43,44 +38,9 @@ std::vector<std::string> ChildEnvironment(const TProgramRun& run) {
     return env;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 std::string NextStderrFile(const TProgramRun& run) {
     static std::atomic<int> counter{0};
     return run.Home + "stderr-" + std::to_string(++counter) + ".txt";
-}
-
-// Everything the child needs is prepared before fork: after it, only exec-safe calls.
-pid_t Spawn(const TProgramRun& run, const std::vector<std::string>& args,
-            const std::string& stderrFile) {
-    std::vector<std::string> argv{LoopcastPath()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = ChildEnvironment(run);
-    std::vector<char*> argvPointers = Pointers(argv);
-    std::vector<char*> envPointers = Pointers(env);
-    const int errFd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::dup2(nullFd, STDIN_FILENO);
-        ::dup2(nullFd, STDOUT_FILENO);
-        ::dup2(errFd, STDERR_FILENO);
-        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-        _exit(127);
-    }
-    ::close(errFd);
-    ::close(nullFd);
-    return pid;
-}
-
-int ExitCodeOf(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -105,37 +65,29 @@ TProgramResult RunLoopcast(const TProgramRun& run, const std::vector<std::string
 
 TRunningProgram::TRunningProgram(const TProgramRun& run, const std::vector<std::string>& args)
     : FStderrFile(NextStderrFile(run)) {
-    FPid = Spawn(run, args, FStderrFile);
+    std::vector<std::string> argv{LoopcastPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    FChild =
+        std::make_unique<testing_support::TChildProcess>(argv, ChildEnvironment(run), FStderrFile);
 }
 
-TRunningProgram::~TRunningProgram() {
-    Kill();
-}
+TRunningProgram::~TRunningProgram() = default;
 
 bool TRunningProgram::Running() {
-    if (FPid <= 0)
-        return false;
-    if (::waitpid(FPid, &FStatus, WNOHANG) == FPid) {
-        FPid = -1;
-        return false;
-    }
-    return true;
+    return FChild->Running();
+}
+
+void TRunningProgram::Signal(int signal) {
+    FChild->Signal(signal);
 }
 
 TProgramResult TRunningProgram::Wait() {
-    if (FPid > 0) {
-        while (::waitpid(FPid, &FStatus, 0) < 0 && errno == EINTR) {
-        }
-        FPid = -1;
-    }
-    return {ExitCodeOf(FStatus), ReadText(FStderrFile)};
+    const int exitCode = FChild->Wait();
+    return {exitCode, ReadText(FStderrFile)};
 }
 
 void TRunningProgram::Kill() {
-    if (FPid <= 0)
-        return;
-    ::kill(FPid, SIGKILL);
-    Wait();
+    FChild->Kill();
 }
 
 bool WaitForFileText(const std::string& file, const std::string& text, TRunningProgram* program) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -7,6 +8,10 @@
 // Starts the built loopcast program in a sandbox: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR
 // inside `home`, no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset unless
 // `platform` names one), standard error captured.
+namespace testing_support {
+class TChildProcess;
+}
+
 struct TProgramRun {
     std::string Home;     // ends with '/'
     std::string Platform; // QT_QPA_PLATFORM for the child; empty = unset
@@ -31,13 +36,14 @@ public:
     TRunningProgram& operator=(const TRunningProgram&) = delete;
 
     bool Running();
+    void Signal(int signal);
     TProgramResult Wait();
     void Kill();
+    const std::string& StderrFile() const { return FStderrFile; }
 
 private:
-    pid_t FPid = -1;
     std::string FStderrFile;
-    int FStatus = 0;
+    std::unique_ptr<testing_support::TChildProcess> FChild;
 };
 
 // Polls until the text appears in the file or the program exits; a generous bound keeps a

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "FileSizeLimit.h"
 #include "ImagingFixtures.h"
 #include "TestGif.h"
 
@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <filesystem>
 #include <string>
@@ -59,6 +61,26 @@ TEST(GPImageTypeTest, NamesRoundTripAndUnknownNamesAreRefused) {
     EXPECT_EQ(ImageTypeFromName("itPng"), std::nullopt);
     EXPECT_EQ(ImageTypeFromName(""), std::nullopt);
     EXPECT_STREQ(ImageTypeName(static_cast<TGPImageType>(7)), "");
+}
+
+// The one mapping from a record's number and a typed word to a format, for every caller.
+TEST(GPImageTypeTest, RecordNumbersAndKeywordsMapToOneFormat) {
+    const std::tuple<int, TGPImageType, const char*> numbers[] = {{0, itBMP, ".bmp"},
+                                                                  {1, itJPEG, ".jpg"},
+                                                                  {2, itPNG, ".png"},
+                                                                  {3, itJPEG, ".jpg"},
+                                                                  {255, itJPEG, ".jpg"}};
+    for (const auto& [number, type, extension] : numbers) {
+        EXPECT_EQ(ImageTypeOfFormat(static_cast<uint8_t>(number)), type) << number;
+        EXPECT_STREQ(ImageTypeExtension(ImageTypeOfFormat(static_cast<uint8_t>(number))),
+                     extension);
+    }
+    const std::pair<const char*, std::optional<TGPImageType>> words[] = {
+        {"png", itPNG},        {"PNG", itPNG},     {"jpeg", itJPEG},
+        {"JPG", itJPEG},       {"Bitmap", itBMP},  {"bmp", itBMP},
+        {"gif", std::nullopt}, {"", std::nullopt}, {"png ", std::nullopt}};
+    for (const auto& [word, type] : words)
+        EXPECT_EQ(ImageTypeFromKeyword(word), type) << word;
 }
 
 TEST_P(SaveGPImageTest, SavedFileLoadsBackWithItsSize) {

@@ -135,6 +135,80 @@ TEST(ConvertThreadV, OverwriteAnswersSkipAllAndCancel) {
     }
 }
 
+// Another program writes the destination while the task converts: the file is asked about
+// before it is replaced, and "no" keeps it (the task is then not counted).
+TEST(ConvertThreadV, AFileThatAppearsWhileConvertingIsAskedAboutBeforeReplacing) {
+    for (const TOverwriteFlag answer : {TOverwriteFlag::owNo, TOverwriteFlag::owOverwrite}) {
+        TRun run(TConvertMode::cmVideo);
+        const std::string out = run.Dir.File("out.mp4");
+        run.Tasks = {MakeVideoTask(run.Gif("in.gif"), out)};
+        run.AnswerPrompts({answer});
+        run.Config.OnCustomDraw = [&out](TFrameSurface&, int, int, int frame, int) {
+            if (frame == 0)
+                std::ofstream(out) << "theirs";
+        };
+        run.Execute();
+        const bool replaced = answer == TOverwriteFlag::owOverwrite;
+        EXPECT_EQ(run.Prompts, std::vector<std::string>{"out.mp4"});
+        EXPECT_EQ(run.Target->Sequence(), replaced ? "PSF" : "PF");
+        EXPECT_EQ(Last(*run.Target).WParam, replaced ? 1 : 0);
+        std::ifstream in(out);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first != "theirs", replaced);
+    }
+}
+
+// Each refusal comes before anything is written or asked, as an error ending the run.
+TEST(ConvertThreadV, InputsAndOutputsAreCheckedBeforeATaskStarts) {
+    struct {
+        const char* Name;
+        const char* Output; // SRC: the input itself
+        const char* Second; // a second task's input writing the same output; empty: none
+        const char* Music;
+        const char* Reason;
+    } cases[] = {
+        {"the input as output", "SRC", "", "", "is the input file"},
+        {"the music as output", "tone.wav", "", "tone.wav", "is the input file"},
+        {"two tasks to one file", "out.mp4", "other/in.gif", "", "would both be written"},
+        {"a missing music file", "out.mp4", "", "none.wav", "No such file"},
+    };
+    for (const auto& c : cases) {
+        TRun run(TConvertMode::cmVideo);
+        const std::string gif = run.Gif("in.gif");
+        WriteSineWav(run.Dir.File("tone.wav"), 0.5, 44100, 1);
+        const std::string out = std::string(c.Output) == "SRC" ? gif : run.Dir.File(c.Output);
+        run.Tasks = {MakeVideoTask(gif, out)};
+        if (*c.Second) {
+            ForceDirectories(run.Dir.File("other/"));
+            run.Tasks.push_back(MakeVideoTask(run.Gif(c.Second), out));
+        }
+        if (*c.Music)
+            run.Tasks[0].MusicFile = run.Dir.File(c.Music);
+        const std::vector<uint8_t> before = ReadBytes(gif);
+        run.AnswerPrompts({TOverwriteFlag::owOverwriteAll});
+        run.Execute();
+        EXPECT_TRUE(run.Prompts.empty()) << c.Name;
+        EXPECT_EQ(run.Target->Sequence(), "E") << c.Name;
+        EXPECT_NE(Last(*run.Target).Text.find(c.Reason), std::string::npos)
+            << c.Name << ": " << Last(*run.Target).Text;
+        EXPECT_EQ(ReadBytes(gif), before) << c.Name;
+    }
+}
+
+// A GIF damaged after its first frames converts them and says so once.
+TEST(ConvertThreadV, ADamagedGifConvertsWithOneWarning) {
+    TRun run(TConvertMode::cmVideo);
+    std::vector<uint8_t> bytes = EncodeTestGif(ColourCycleGif(8, 8, 6));
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteBytes(run.Dir.File("cut.gif"), bytes);
+    run.Tasks = {MakeVideoTask(run.Dir.File("cut.gif"), run.Dir.File("cut.mp4"))};
+    run.Execute();
+    EXPECT_EQ(run.Target->Sequence(), "WPSF");
+    EXPECT_NE(run.Target->Messages()[0].Text.find("frames before the damage"), std::string::npos)
+        << run.Target->Messages()[0].Text;
+}
+
 TEST(ConvertThreadV, AFolderAtTheDestinationIsNeverAskedAbout) {
     TRun run(TConvertMode::cmImageSerial);
     ForceDirectories(run.Dir.File("out/"));

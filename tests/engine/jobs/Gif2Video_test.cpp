@@ -5,6 +5,7 @@
 #include "Probe.h"
 #include "util/EngineError.h"
 #include "util/FileUtils.h"
+#include "util/Log.h"
 #include "vidpak/VideoFormat.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 using namespace loopconv;
 using namespace testing_support;
@@ -179,9 +182,9 @@ TEST(Gif2Video, MusicIsMergedLoopedOrCut) {
         EXPECT_NEAR(ProbeDuration(out, "a:0"), loop ? 2.0 : 0.7, 0.1) << loop;
         EXPECT_NEAR(ProbeDuration(out, "v:0"), 2.0, 0.001);
     }
-    // The intermediate video in the temporary folder is gone with the job.
+    // The intermediate video beside the output is gone with the job.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().find('{'), std::string::npos) << entry.path();
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".loopcast-")) << entry.path();
 }
 
 TEST(Gif2Video, AnUnwritableDestinationFailsClearly) {
@@ -196,6 +199,21 @@ TEST(Gif2Video, AnUnwritableDestinationFailsClearly) {
     } catch (const EConvertError& error) {
         EXPECT_NE(std::string(error.what()).find("blocker/sub"), std::string::npos) << error.what();
     }
+}
+
+// The user knows the destination; the hidden file the encoder writes is never named.
+TEST(Gif2Video, AFailureNamesTheDestinationNeverTheTemporaryFile) {
+    TTempDir dir;
+    const std::string gif = dir.File("cycle.gif");
+    WriteTestGif(gif, ColourCycleGif(16, 16, 2));
+    const std::string out = "/proc/loopcast-test-" + std::to_string(getpid()) + ".mp4";
+    TConfigFlagV config = QuietConfig(dir.Path());
+    config.Log = std::make_shared<TLog>(dir.File("log.txt"), "MX_Loopcast_Test_Log");
+    EXPECT_NE(ConvertVideo(MakeVideoTask(gif, out), config), "");
+    std::ifstream in(dir.File("log.txt"));
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(log.find("Cannot write \"" + out + "\""), std::string::npos) << log;
+    EXPECT_EQ(log.find(".loopcast-"), std::string::npos) << log;
 }
 
 // Program streams stamp only some frames; the merge must keep every frame's time in order and

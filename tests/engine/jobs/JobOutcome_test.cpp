@@ -1,6 +1,6 @@
 // A job fails exactly when one of its stages fails; FFmpeg's log lines are information.
-#include "ChildProcess.h"
 #include "ConvertThreadV.h"
+#include "FileSizeLimit.h"
 #include "Gif2Video.h"
 #include "JobFixtures.h"
 #include "Probe.h"
