@@ -171,7 +171,8 @@ TEST(JobOutcome, TwoRunsAtOnceEachReportTheirOwnResult) {
     failing.Worker->WaitFor();
     succeeding.Worker->WaitFor();
 
-    EXPECT_EQ(failing.Target->Sequence(), "PE");
+    // A missing music file is refused before anything is encoded.
+    EXPECT_EQ(failing.Target->Sequence(), "E");
     EXPECT_THAT(failing.Target->Messages().back().Text, HasSubstr("missing.mp3"));
     EXPECT_FALSE(FileExists(failing.Task.DestFile));
     EXPECT_EQ(succeeding.Target->Sequence(), "PSF");
