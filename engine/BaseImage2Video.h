@@ -39,6 +39,7 @@ public:
     void SetMayReplace(bool mayReplace) { FMayReplace = mayReplace; }
     // The finished video was not written because DestFile appeared meanwhile and was kept.
     bool Kept() const { return FKept; }
+    bool MayReplace() const { return FMayReplace; }
     TConvertThreadV* OwnerThread() const { return FOwnerThread; }
     std::string ErrorText() const;
     const TConvertFlagV& Flags() const { return FFlags; }

@@ -91,6 +91,8 @@ bool TConvertThreadV::RunTask(const TConvertFlagV& task, bool mayReplace) {
     auto job = CreateJob(task);
     job->SetMayReplace(mayReplace);
     if (FConfig.ConvertMode == TConvertMode::cmImageSerial) {
+        // The desktop program overwrites a sequence's files without asking.
+        job->SetMayReplace(!FConfig.NeverReplace);
         job->ConvertToImageSerial();
         return true;
     }

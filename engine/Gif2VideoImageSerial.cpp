@@ -42,7 +42,7 @@ void TGif2Video::ConvertToImageSerial() {
     InitGifBackup();
     const int count = FGif->GetCount();
     const int digits = ImageSerialDigits(count);
-    TBackgroundFileWriter writer;
+    TBackgroundFileWriter writer(0, MayReplace());
     for (int i = 0; i < count; ++i) {
         const TGIFSubImage& frame = FGif->GetImage(i);
         if (frame.GetBounds(3) == 0 || frame.GetBounds(4) == 0)

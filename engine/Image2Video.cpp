@@ -57,7 +57,7 @@ void TImage2Video::ConvertToImageSerial() {
                               type == itPNG};
         Config().OnCustomDraw(surface, picture.Width(), picture.Height(), 0, 1);
     }
-    SaveGPImage(picture, fileName, type, Flags().ImageQuality);
+    SaveGPImage(picture, fileName, type, Flags().ImageQuality, MayReplace());
     PostProgressMessage(100);
     PostSuccessMessage();
 }

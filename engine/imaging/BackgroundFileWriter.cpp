@@ -11,19 +11,20 @@ namespace {
 
 constexpr unsigned kMaxThreads = 4;
 
-void EncodeAndWrite(const std::string& fileName, const TBackgroundFileWriter::TEncodeFn& encode) {
+void EncodeAndWrite(const std::string& fileName, const TBackgroundFileWriter::TEncodeFn& encode,
+                    bool replace) {
     std::vector<uint8_t> bytes;
     try {
         bytes = encode();
     } catch (const EConvertError& error) {
         throw EConvertError("Cannot write image \"" + fileName + "\": " + error.what());
     }
-    WriteFileAtomically(fileName, bytes.data(), bytes.size());
+    WriteFileAtomically(fileName, bytes.data(), bytes.size(), replace);
 }
 
 } // namespace
 
-TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads) {
+TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads, bool replace) : FReplace(replace) {
     if (threads == 0)
         threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     FMaxQueued = 2 * threads;
@@ -74,7 +75,7 @@ void TBackgroundFileWriter::WorkerLoop() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            EncodeAndWrite(job.FileName, job.Encode);
+            EncodeAndWrite(job.FileName, job.Encode, FReplace);
         } catch (...) {
             failure = std::current_exception();
         }
