@@ -99,6 +99,7 @@ std::string TBaseImage2Video::ErrorText() const {
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
     // The user knows the destination, never our hidden temporary names.
+    std::lock_guard guard(FErrorLock);
     std::string shown = text;
     for (const std::string& tempFile : FTempFiles)
         for (const auto& [hidden, known] :
@@ -106,7 +107,6 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
               std::pair{ExtractFileName(tempFile), ExtractFileName(FFlags.DestFile)}})
             for (size_t at; (at = shown.find(hidden)) != std::string::npos;)
                 shown.replace(at, hidden.size(), known);
-    std::lock_guard guard(FErrorLock);
     FErrorText = shown;
 }
 
@@ -272,6 +272,7 @@ bool TBaseImage2Video::SetUpEncoderTask(const std::string& encoderOutput) {
 }
 
 std::string TBaseImage2Video::NewTempFile() {
+    std::lock_guard guard(FErrorLock); // SetErrorText reads the list on the logger's threads
     FTempFiles.push_back(NewTempFileBeside(FFlags.DestFile));
     return FTempFiles.back();
 }

@@ -86,7 +86,8 @@ private:
     std::vector<std::string> FTempFiles;
     std::unique_ptr<TFFEncoder> FEncoder;
     std::unique_ptr<TFrameInputAdapter> FFrameInput;
-    mutable std::mutex FErrorLock; // the library logger may report from its own threads
+    // The library logger may report from its own threads; guards FErrorText and FTempFiles.
+    mutable std::mutex FErrorLock;
     std::string FErrorText;
     int FOutputWidth = 0;
     int FOutputHeight = 0;
