@@ -28,6 +28,7 @@ TConfigFlagV MakeRunConfig(const TCliOptions& options, std::shared_ptr<TNotifyTa
     config.TempDir = std::filesystem::temp_directory_path().string() + "/";
     config.ConvertMode = options.ImageFormat ? TConvertMode::cmImageSerial : TConvertMode::cmVideo;
     config.OnOverwritePrompt = MakeOverwritePrompt(options.Overwrite, keptFiles);
+    config.NeverReplace = options.Overwrite == TOverwriteRule::Never;
     return config;
 }
 

@@ -11,8 +11,6 @@
 #include "util/InputFile.h"
 #include "vidpak/VideoOutputInfo.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 

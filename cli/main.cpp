@@ -8,7 +8,7 @@
 using namespace loopconv::cli;
 
 int main(int argc, char** argv) {
-    // Before any thread starts, so that every thread leaves the signals to the watcher.
+    // First, so that a signal during the start cancels the run as soon as it starts.
     const loopconv::TSignalWatcher signals(nullptr);
     TCliOptions options;
     try {

@@ -94,6 +94,7 @@ std::string TBaseImage2Video::ErrorText() const {
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
     // The user knows the destination, never our hidden temporary names.
+    std::lock_guard guard(FErrorLock);
     std::string shown = text;
     for (const std::string& tempFile : FTempFiles)
         for (const auto& [hidden, known] :
@@ -101,7 +102,6 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
               std::pair{ExtractFileName(tempFile), ExtractFileName(FFlags.DestFile)}})
             for (size_t at; (at = shown.find(hidden)) != std::string::npos;)
                 shown.replace(at, hidden.size(), known);
-    std::lock_guard guard(FErrorLock);
     // The first failure is the specific one; what fails after it only follows from it.
     if (FErrorText.empty())
         FErrorText = shown;
@@ -285,6 +285,7 @@ void TBaseImage2Video::FollowError(const std::string& generic) {
 }
 
 std::string TBaseImage2Video::NewTempFile() {
+    std::lock_guard guard(FErrorLock); // SetErrorText reads the list on the logger's threads
     FTempFiles.push_back(NewTempFileBeside(FFlags.DestFile));
     return FTempFiles.back();
 }

@@ -39,6 +39,7 @@ public:
     void SetMayReplace(bool mayReplace) { FMayReplace = mayReplace; }
     // The finished video was not written because DestFile appeared meanwhile and was kept.
     bool Kept() const { return FKept; }
+    bool MayReplace() const { return FMayReplace; }
     TConvertThreadV* OwnerThread() const { return FOwnerThread; }
     std::string ErrorText() const;
     const TConvertFlagV& Flags() const { return FFlags; }
@@ -90,7 +91,8 @@ private:
     std::vector<std::string> FTempFiles;
     std::unique_ptr<TFFEncoder> FEncoder;
     std::unique_ptr<TFrameInputAdapter> FFrameInput;
-    mutable std::mutex FErrorLock; // the frame source reports from the producer thread
+    // The library logger may report from its own threads; guards FErrorText and FTempFiles.
+    mutable std::mutex FErrorLock;
     std::string FErrorText;
     int FOutputWidth = 0;
     int FOutputHeight = 0;

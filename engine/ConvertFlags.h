@@ -66,6 +66,9 @@ struct TConfigFlagV {
     TConvertMode ConvertMode = TConvertMode::cmVideo;
     std::string FFLibDir;
     TOverwritePromptProc OnOverwritePrompt;
+    // Our addition (loopconv -n): no image file of a sequence replaces an existing one, also
+    // one that appears while the run writes. Videos follow OnOverwritePrompt.
+    bool NeverReplace = false;
     std::shared_ptr<TLog> Log; // null = no logging
 };
 

@@ -68,9 +68,9 @@ bool TConvertThreadV::MayWrite(const TConvertFlagV& task, bool& cancelRun, bool&
     return mayReplace;
 }
 
-std::unique_ptr<TBaseImage2Video> TConvertThreadV::CreateJob(const TConvertFlagV& task) {
+std::unique_ptr<TBaseImage2Video> TConvertThreadV::CreateJob(const TConvertFlagV& task, int kind) {
     std::unique_ptr<TBaseImage2Video> job;
-    if (ImageType(task.SrcFile) == ikGIF)
+    if (kind == ikGIF)
         job = std::make_unique<TGif2Video>(task, FConfig);
     else
         job = std::make_unique<TImage2Video>(task, FConfig);
@@ -78,10 +78,12 @@ std::unique_ptr<TBaseImage2Video> TConvertThreadV::CreateJob(const TConvertFlagV
     return job;
 }
 
-bool TConvertThreadV::RunTask(const TConvertFlagV& task, bool mayReplace) {
-    auto job = CreateJob(task);
+bool TConvertThreadV::RunTask(const TConvertFlagV& task, int kind, bool mayReplace) {
+    auto job = CreateJob(task, kind);
     job->SetMayReplace(mayReplace);
     if (FConfig.ConvertMode == TConvertMode::cmImageSerial) {
+        // The desktop program overwrites a sequence's files without asking.
+        job->SetMayReplace(!FConfig.NeverReplace);
         job->ConvertToImageSerial();
         return true;
     }
@@ -107,7 +109,7 @@ void TConvertThreadV::SafeExecute() {
         RemoveStaleTempFiles(FConfig.ConvertMode == TConvertMode::cmImageSerial
                                  ? task.DestFile
                                  : ExtractFilePath(task.DestFile));
-        CheckTaskFiles(task, FConfig.ConvertMode);
+        const int kind = CheckTaskFiles(task, FConfig.ConvertMode);
         bool cancelRun = false;
         bool mayReplace = false;
         if (!MayWrite(task, cancelRun, mayReplace)) {
@@ -115,7 +117,7 @@ void TConvertThreadV::SafeExecute() {
                 break;
             continue;
         }
-        if (!RunTask(task, mayReplace)) {
+        if (!RunTask(task, kind, mayReplace)) {
             if (!ErrorText().empty() || FOverwriteAnswer == TOverwriteFlag::owCancel)
                 break;
             continue;

@@ -45,8 +45,9 @@ private:
     bool MayWrite(const TConvertFlagV& task, bool& cancelRun, bool& mayReplace);
     void SynAskOverWrite(const std::string& fileName);
     // Runs one task; false when it wrote nothing (its file was kept, or it failed).
-    bool RunTask(const TConvertFlagV& task, bool mayReplace);
-    std::unique_ptr<TBaseImage2Video> CreateJob(const TConvertFlagV& task);
+    bool RunTask(const TConvertFlagV& task, int kind, bool mayReplace);
+    // kind: the source's TImageKind, from the checks before the task.
+    std::unique_ptr<TBaseImage2Video> CreateJob(const TConvertFlagV& task, int kind);
     void SetErrorText(const std::string& text);
     void PostErrMessage();
     void PostFinishMessage(int converted, int first);

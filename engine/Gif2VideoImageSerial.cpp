@@ -41,7 +41,7 @@ void TGif2Video::ConvertToImageSerial() {
     InitGifBackup();
     const int count = FGif->GetCount();
     const int digits = ImageSerialDigits(count);
-    TBackgroundFileWriter writer;
+    TBackgroundFileWriter writer(0, MayReplace());
     writer.CreateFolderOnFirstWrite(Flags().DestFile);
     for (int i = 0; i < count; ++i) {
         // Seen before a frame is queued, so a run cancelled before its first file writes none.

@@ -58,7 +58,7 @@ void TImage2Video::ConvertToImageSerial() {
     }
     // Only now, so a source that cannot be read leaves no new folder.
     ForceDirectories(Flags().DestFile);
-    SaveGPImage(picture, fileName, type, Flags().ImageQuality);
+    SaveGPImage(picture, fileName, type, Flags().ImageQuality, MayReplace());
     PostProgressMessage(100);
     PostSuccessMessage();
 }

@@ -75,10 +75,12 @@ std::string UnknownSourceReason(const std::string& fileName) {
     return "not a GIF, BMP, JPEG or PNG picture";
 }
 
-void CheckSourceFile(const std::string& fileName) {
+int CheckSourceFile(const std::string& fileName) {
     CheckInputFile(fileName);
-    if (ImageType(fileName) == ikUnknown)
+    const int kind = ImageType(fileName);
+    if (kind == ikUnknown)
         Refuse(fileName, UnknownSourceReason(fileName));
+    return kind;
 }
 
 void CheckMusicFile(const std::string& fileName) {
@@ -101,15 +103,16 @@ void CheckNotOverwritingInput(const std::string& destination, const std::string&
                             "\"; choose another output name");
 }
 
-void CheckTaskFiles(const TConvertFlagV& task, TConvertMode mode) {
-    CheckSourceFile(task.SrcFile);
-    if (mode == TConvertMode::cmImageSerial)
-        return;
-    CheckNotOverwritingInput(task.DestFile, task.SrcFile);
-    if (task.MusicFile.empty())
-        return;
-    CheckNotOverwritingInput(task.DestFile, task.MusicFile);
-    CheckInputFile(task.MusicFile); // the job decodes a little of it before encoding
+int CheckTaskFiles(const TConvertFlagV& task, TConvertMode mode) {
+    const int kind = CheckSourceFile(task.SrcFile);
+    if (mode == TConvertMode::cmVideo) {
+        CheckNotOverwritingInput(task.DestFile, task.SrcFile);
+        if (!task.MusicFile.empty()) {
+            CheckNotOverwritingInput(task.DestFile, task.MusicFile);
+            CheckInputFile(task.MusicFile); // the job decodes a little of it before encoding
+        }
+    }
+    return kind;
 }
 
 void CheckDistinctOutputs(const std::vector<TConvertFlagV>& tasks, TConvertMode mode) {

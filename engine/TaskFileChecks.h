@@ -11,8 +11,9 @@ namespace loopconv {
 // bad file is refused at once with the reason. Each throws EConvertError with the user's text.
 
 // SrcFile: a readable regular file (a FIFO or a device is refused before anything opens it)
-// of a kind the engine converts; an empty file or a ".gif" that is not a GIF says so.
-void CheckSourceFile(const std::string& fileName);
+// of a kind the engine converts; an empty file or a ".gif" that is not a GIF says so. Returns
+// the kind (TImageKind).
+int CheckSourceFile(const std::string& fileName);
 // Why a readable file of no known kind cannot be converted: "the file is empty", "not a GIF
 // file" (a ".gif"), or that it is none of the kinds.
 std::string UnknownSourceReason(const std::string& fileName);
@@ -21,8 +22,8 @@ void CheckMusicFile(const std::string& fileName);
 // destination must not be input itself (the same file, through links or a hard link).
 void CheckNotOverwritingInput(const std::string& destination, const std::string& input);
 // The cheap checks above for one task (music: readable regular file only); image sequences
-// check their source only.
-void CheckTaskFiles(const TConvertFlagV& task, TConvertMode mode);
+// check their source only. Returns the source's kind.
+int CheckTaskFiles(const TConvertFlagV& task, TConvertMode mode);
 // Two tasks of one run that would write the same file (or the same image sequence) are
 // refused before the run starts.
 void CheckDistinctOutputs(const std::vector<TConvertFlagV>& tasks, TConvertMode mode);

@@ -21,7 +21,6 @@
 #include <QMetaObject>
 #include <QUrl>
 
-#include <cctype>
 #include <iostream>
 #include <unistd.h>
 

@@ -72,7 +72,7 @@ int RunMainWindow(TApp& app, const TSignalWatcher& signalWatcher) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before Qt starts any thread, so that every thread leaves these signals to the watcher.
+    // First, so that a signal during the start ends the program once its window runs.
     const TSignalWatcher signalWatcher(nullptr);
     const std::vector<std::string> args = ArgumentsOf(argc, argv);
     const bool noDisplay = SelectHeadlessPlatform();

@@ -29,7 +29,8 @@ int WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& fileName, const uint8_t* data, size_t size) {
+void WriteFileAtomically(const std::string& fileName, const uint8_t* data, size_t size,
+                         bool replace) {
     const std::string tempName = NewTempFileBeside(fileName);
     errno = 0;
     const int error = WriteWholeFile(tempName, data, size);
@@ -37,7 +38,8 @@ void WriteFileAtomically(const std::string& fileName, const uint8_t* data, size_
         if (error != 0)
             throw EConvertError("Cannot write file \"" + fileName +
                                 "\": " + std::generic_category().message(error));
-        CommitFile(tempName, fileName, true);
+        if (!CommitFile(tempName, fileName, replace))
+            throw EConvertError("\"" + fileName + "\" already exists; kept it");
     } catch (...) {
         DeleteTempFile(tempName);
         throw;

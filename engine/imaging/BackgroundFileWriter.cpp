@@ -24,10 +24,10 @@ void TBackgroundFileWriter::EncodeAndWrite(const TJob& job) {
     // A failed creation leaves the flag unset, so the next file tries again.
     if (!FFolder.empty())
         std::call_once(FFolderCreated, [this] { ForceDirectories(FFolder); });
-    WriteFileAtomically(job.FileName, bytes.data(), bytes.size());
+    WriteFileAtomically(job.FileName, bytes.data(), bytes.size(), FReplace);
 }
 
-TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads) {
+TBackgroundFileWriter::TBackgroundFileWriter(unsigned threads, bool replace) : FReplace(replace) {
     if (threads == 0)
         threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     FMaxQueued = 2 * threads;

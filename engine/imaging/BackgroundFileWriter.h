@@ -20,8 +20,9 @@ public:
     using TEncodeFn = std::function<std::vector<uint8_t>()>;
 
     // threads 0: one per core, at most 4. At most two jobs per thread wait, bounding the
-    // memory the queued pictures take.
-    explicit TBackgroundFileWriter(unsigned threads = 0);
+    // memory the queued pictures take. replace false: an existing file is never replaced (the
+    // write fails, see WriteFileAtomically).
+    explicit TBackgroundFileWriter(unsigned threads = 0, bool replace = true);
     // Drops the files not yet started (a cancelled run stops quickly), waits for the running
     // ones; a failure not reported by Finish is dropped.
     ~TBackgroundFileWriter();
@@ -56,6 +57,7 @@ private:
     size_t FRunning = 0;
     size_t FMaxQueued = 0;
     bool FStopping = false;
+    bool FReplace = true;
     std::exception_ptr FFailure;
     std::vector<std::thread> FThreads;
     std::string FFolder;

@@ -101,15 +101,15 @@ std::vector<uint8_t> EncodeImage(const TBitmap& bitmap, TGPImageType type, int q
     throw EConvertError("unknown image type " + std::to_string(static_cast<int>(type)));
 }
 
-void SaveGPImage(const TBitmap& bitmap, const std::string& fileName, TGPImageType type,
-                 int quality) {
+void SaveGPImage(const TBitmap& bitmap, const std::string& fileName, TGPImageType type, int quality,
+                 bool replace) {
     std::vector<uint8_t> bytes;
     try {
         bytes = EncodeImage(bitmap, type, quality);
     } catch (const EConvertError& error) {
         throw EConvertError("Cannot write image \"" + fileName + "\": " + error.what());
     }
-    WriteFileAtomically(fileName, bytes.data(), bytes.size());
+    WriteFileAtomically(fileName, bytes.data(), bytes.size(), replace);
 }
 
 TBitmap DecodeImage(const uint8_t* data, size_t size) {

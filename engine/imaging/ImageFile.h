@@ -19,10 +19,10 @@ namespace loopconv {
 std::vector<uint8_t> EncodeImage(const TBitmap& bitmap, TGPImageType type, int quality);
 
 // Writes the bitmap as BMP/JPEG/PNG (PNG keeps the bitmap's alpha) at quality (JPEG only),
-// through a temporary file, so a failure never leaves a half-written file. Throws
-// EConvertError naming the file.
-void SaveGPImage(const TBitmap& bitmap, const std::string& fileName, TGPImageType type,
-                 int quality);
+// through a temporary file, so a failure never leaves a half-written file. replace false keeps
+// an existing file (the save fails). Throws EConvertError naming the file.
+void SaveGPImage(const TBitmap& bitmap, const std::string& fileName, TGPImageType type, int quality,
+                 bool replace = true);
 
 // A BMP, JPEG or PNG picture chosen by content, with its alpha (255 where it has none).
 // Pictures above the pixel budget (ImageSize.h) are refused before any allocation.

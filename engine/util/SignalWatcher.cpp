@@ -2,37 +2,56 @@
 
 #include "util/TempFiles.h"
 
+#include <array>
+#include <cerrno>
 #include <csignal>
-#include <pthread.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace loopconv {
 
 namespace {
 
-sigset_t WatchedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
+constexpr std::array kWatchedSignals{SIGINT, SIGTERM, SIGHUP};
+constexpr char kStopWatching = 0;
+
+// Written by the handler, which may only make async-signal-safe calls.
+volatile sig_atomic_t GWriteEnd = -1;
+std::array<struct sigaction, kWatchedSignals.size()> GPrevious{};
+
+extern "C" void OnSignal(int signal) {
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    if (GWriteEnd >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(GWriteEnd, &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
 
 TSignalWatcher::TSignalWatcher(std::function<void(int)> onFirst) : FOnFirst(std::move(onFirst)) {
-    const sigset_t set = WatchedSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    if (::pipe2(FPipe, O_CLOEXEC) != 0)
+        return; // no watcher: the signals keep their default action
+    GWriteEnd = FPipe[1];
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART; // the program's own blocking calls go on undisturbed
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < kWatchedSignals.size(); ++i)
+        ::sigaction(kWatchedSignals[i], &action, &GPrevious[i]);
     FThread = std::thread([this] { Watch(); });
 }
 
 TSignalWatcher::~TSignalWatcher() {
-    FStopping = true;
-    pthread_kill(FThread.native_handle(), SIGHUP);
+    if (!FThread.joinable())
+        return;
+    for (size_t i = 0; i < kWatchedSignals.size(); ++i)
+        ::sigaction(kWatchedSignals[i], &GPrevious[i], nullptr);
+    [[maybe_unused]] const ssize_t written = ::write(FPipe[1], &kStopWatching, 1);
     FThread.join();
-    const sigset_t set = WatchedSignals();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    GWriteEnd = -1;
+    ::close(FPipe[0]);
+    ::close(FPipe[1]);
 }
 
 const char* TSignalWatcher::NameOf(int signal) {
@@ -49,11 +68,14 @@ const char* TSignalWatcher::NameOf(int signal) {
 }
 
 void TSignalWatcher::Watch() {
-    const sigset_t set = WatchedSignals();
     while (true) {
-        int signal = 0;
-        if (sigwait(&set, &signal) != 0 || FStopping)
+        char byte = kStopWatching;
+        const ssize_t read = ::read(FPipe[0], &byte, 1);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read != 1 || byte == kStopWatching)
             return;
+        const int signal = byte;
         int expected = 0;
         if (FReceived.compare_exchange_strong(expected, signal)) {
             if (FOnFirst)

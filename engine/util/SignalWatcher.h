@@ -6,14 +6,16 @@
 
 namespace loopconv {
 
-// SIGINT, SIGTERM and SIGHUP for a program that runs conversions. Create it first thing in
-// main, before any thread starts: it blocks the three signals in the calling thread (and so
-// in every thread started later) and takes them on a thread of its own. The first signal
-// calls onFirst(signal) there (the program cancels its run as its Stop would); a second one
-// deletes the temporary files of this process and ends it at once with 128 + signal.
+// SIGINT, SIGTERM and SIGHUP for a program that runs conversions; one per process. The signal
+// handler only writes the signal's number into a pipe; a thread of the watcher's own reads
+// it. The first signal calls onFirst(signal) on that thread (the program cancels its run as
+// its Stop would); a second one deletes the temporary files of this process and ends it at
+// once with 128 + signal. Handlers, unlike blocked signal masks, do not pass to the programs
+// this one starts.
 class TSignalWatcher {
 public:
     explicit TSignalWatcher(std::function<void(int signal)> onFirst);
+    // Puts the previous handlers back.
     ~TSignalWatcher();
     TSignalWatcher(const TSignalWatcher&) = delete;
     TSignalWatcher& operator=(const TSignalWatcher&) = delete;
@@ -30,7 +32,7 @@ private:
 
     std::function<void(int)> FOnFirst;
     std::atomic<int> FReceived{0};
-    std::atomic<bool> FStopping{false};
+    int FPipe[2] = {-1, -1};
     std::thread FThread;
 };
 

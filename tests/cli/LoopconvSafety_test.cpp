@@ -108,15 +108,14 @@ TEST(LoopconvSafety, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
 
 TEST(LoopconvSafety, ASignalCancelsTheRunAndLeavesNothingBehind) {
     // Two signals of one kind sent together arrive as one, so a second signal is another
-    // kind: SIGINT is taken first, SIGTERM ends the process at once.
+    // kind; whichever of the two is taken second ends the process at once with its status.
     struct {
         int Signal;
         int Second; // 0: none
         bool Music;
-        int ExitCode;
     } cases[] = {
-        {SIGINT, 0, false, 3},         {SIGTERM, 0, true, 3},        {SIGHUP, 0, false, 3},
-        {SIGINT, SIGTERM, false, 143}, {SIGINT, SIGTERM, true, 143},
+        {SIGINT, 0, false},       {SIGTERM, 0, true},      {SIGHUP, 0, false},
+        {SIGINT, SIGTERM, false}, {SIGINT, SIGTERM, true},
     };
     for (const auto& c : cases) {
         TTempDir dir;
@@ -137,7 +136,13 @@ TEST(LoopconvSafety, ASignalCancelsTheRunAndLeavesNothingBehind) {
             child.Signal(c.Second);
         const int exitCode = child.Wait();
         const std::string stderrText = ReadFileText(dir.File("stderr.txt"));
-        EXPECT_EQ(exitCode, c.ExitCode) << c.Signal << ": " << stderrText;
+        if (c.Second) {
+            EXPECT_TRUE(exitCode == 128 + c.Signal || exitCode == 128 + c.Second) << exitCode;
+            EXPECT_NE(stderrText.find("stopped at once"), std::string::npos) << stderrText;
+        } else {
+            EXPECT_EQ(exitCode, 3) << c.Signal << ": " << stderrText;
+            EXPECT_NE(stderrText.find("cancelled"), std::string::npos) << stderrText;
+        }
         EXPECT_FALSE(child.TimedOut());
         EXPECT_EQ(ReadFileText(dir.File("out/old.mp4")), "the old video") << c.Signal;
         EXPECT_EQ(FilesStartingWith(dir.File("out"), "").size(), 1u)

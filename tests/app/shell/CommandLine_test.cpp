@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace loopconv;
 
@@ -57,6 +58,16 @@ TEST(CommandLine, AFirstArgumentThatIsNoFileMeansAnInteractiveStart) {
         EXPECT_EQ(line.CmdImageFormat, "");
         EXPECT_EQ(line.CmdImageQuality, 0);
     }
+}
+
+// A FIFO is a file, though not one that can be converted: the unattended run then says so
+// instead of opening the window.
+TEST(CommandLine, AFifoStillMeansAnUnattendedRun) {
+    testing_support::TTempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe.gif").c_str(), 0600), 0);
+    const TCmdLine line = ParseCommandLine({dir.File("pipe.gif"), "out.mp4"});
+    EXPECT_TRUE(line.CmdLineMode);
+    EXPECT_EQ(line.CmdInputFile, dir.File("pipe.gif"));
 }
 
 TEST(CommandLine, ImageFormatKeywords) {

@@ -153,3 +153,18 @@ TEST_F(UnattendedSafety, M4vAndMpegNameTheirFormats) {
         EXPECT_NE(ProbeFormat(out)["format_name"].find(container), std::string::npos) << ext;
     }
 }
+
+// The window ends on a signal too, saying so, after its normal shut-down (the log's "over").
+TEST(SignalledWindow, TheProgramEndsWithTheSignalsStatus) {
+    TTempDir home;
+    const TProgramRun run{home.Path(), "offscreen"};
+    const std::string log = UserDataFolder(run) + "Log.txt";
+    TRunningProgram program(run, {});
+    ASSERT_TRUE(WaitForFileText(log, "Start program", &program)) << ReadText(log);
+    program.Signal(SIGTERM);
+    const TProgramResult result = program.Wait();
+    EXPECT_EQ(result.ExitCode, 143) << result.Stderr;
+    EXPECT_NE(result.Stderr.find("stopped by SIGTERM"), std::string::npos) << result.Stderr;
+    EXPECT_NE(ReadText(log).find("Stopped by SIGTERM"), std::string::npos);
+    EXPECT_TRUE(ReadText(log).ends_with("over\n")) << ReadText(log);
+}

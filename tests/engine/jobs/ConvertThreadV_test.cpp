@@ -209,6 +209,31 @@ TEST(ConvertThreadV, ADamagedGifConvertsWithOneWarning) {
         << run.Target->Messages()[0].Text;
 }
 
+// The desktop program replaces a sequence's files; loopconv -n never does, also when they
+// appear while the run writes (here they are there from the start: the engine does not look).
+TEST(ConvertThreadV, NeverReplaceKeepsEveryExistingImageFile) {
+    for (const bool never : {false, true}) {
+        TRun run(TConvertMode::cmImageSerial);
+        ForceDirectories(run.Dir.File("out/"));
+        std::ofstream(run.Dir.File("out/frame_2.png")) << "theirs";
+        run.Tasks = {MakeImageTask(run.Gif("a.gif"), run.Dir.File("out/"), 2)};
+        run.Config.NeverReplace = never;
+        run.Execute();
+        std::ifstream in(run.Dir.File("out/frame_2.png"));
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first == "theirs", never);
+        EXPECT_EQ(run.Target->Sequence().back(), never ? 'E' : 'F') << run.Target->Sequence();
+        if (never) {
+            EXPECT_NE(Last(*run.Target).Text.find("frame_2.png\" already exists"),
+                      std::string::npos)
+                << Last(*run.Target).Text;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(run.Dir.File("out")))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".loopcast-"));
+    }
+}
+
 TEST(ConvertThreadV, AFolderAtTheDestinationIsNeverAskedAbout) {
     TRun run(TConvertMode::cmImageSerial);
     ForceDirectories(run.Dir.File("out/"));
