@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrm.h"
 #include "project/AxConfig.h"
 #include "shell/AxApp.h"
+#include "shell/CommandLine.h"
 #include "shell/ExitCodes.h"
 #include "shell/InstanceGuard.h"
 #include "shell/MsgBox.h"
@@ -8,6 +9,8 @@
 #include "shell/SyncWakeHook.h"
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QStringList>
 
 #include <cstdio>
 #include <iostream>
@@ -44,15 +47,30 @@ int ReportMissingInstallInfo(const TApp& app) {
     return kExitNoInstallInfo;
 }
 
-int RunMainWindow(TApp& app) {
+QStringList QtStrings(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
+
+int RunMainWindow(TApp& app, const std::vector<std::string>& filesToAdd) {
     TMainForm form;
     if (app.CmdLineMode) {
         form.RunCommandLine();
         return QApplication::exec();
     }
-    TInstanceServer server(InstanceSocketPath(), [&form] { form.ActivateFromOtherInstance(); });
+    TInstanceServer server(
+        InstanceSocketPath(), [&form] { form.ActivateFromOtherInstance(); },
+        [&form](const std::vector<std::string>& files) {
+            form.AddFilesFromOutside(QtStrings(files));
+        });
     server.Listen();
     form.show();
+    if (!filesToAdd.empty())
+        QMetaObject::invokeMethod(
+            &form, [&form, &filesToAdd] { form.AddFilesFromOutside(QtStrings(filesToAdd)); },
+            Qt::QueuedConnection);
     return QApplication::exec();
 }
 
@@ -75,13 +93,13 @@ int main(int argc, char** argv) {
     if (!app.CmdLineMode && noDisplay) {
         exitCode = RefuseWindowWithoutDisplay(args);
     } else if (!app.CmdLineMode && !app.CheckSingleInstance()) {
-        SignalRunningInstance(InstanceSocketPath());
+        SignalRunningInstance(InstanceSocketPath(), FilesToAdd(args));
     } else if (!app.HasInstallInfo()) {
         exitCode = ReportMissingInstallInfo(app);
     } else {
         Config().Load();
         app.SyncInstallGUID();
-        exitCode = RunMainWindow(app);
+        exitCode = RunMainWindow(app, FilesToAdd(args));
     }
     SetApp(nullptr);
     return exitCode;

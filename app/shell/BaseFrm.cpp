@@ -1,0 +1,334 @@
+#include "shell/BaseFrm.h"
+
+#include "project/GenLanguage.h"
+#include "project/LogObj.h"
+#include "shell/FontLocale.h"
+#include "shell/SkinArt.h"
+#include "shell/UIUtils.h"
+#include "widgets/Anchors.h"
+#include "widgets/SkinImage.h"
+#include "widgets/SknButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSplitter>
+#include <QWindow>
+
+#include <cmath>
+
+namespace loopconv {
+
+namespace {
+
+constexpr int kDesignPixelsPerInch = 96;
+constexpr int kTitleDragHeight = 28;
+const char* const kHeightTestProperty = "loopcastTitleHeightTest";
+
+// Controls of the design carry names; a widget's own inner parts carry none or "qt_" ones.
+bool IsDesignControl(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+// Children of a layout or a splitter are placed by it, not by their design geometry.
+bool IsPlacedByParent(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent && (parent->layout() || qobject_cast<const QSplitter*>(parent));
+}
+
+int MulDiv(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+QWidget* FindComponent(QWidget* window, const QString& name) {
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    return nullptr;
+}
+
+void LoadSkinFile(QWidget* component, const QString& stateWord, const QString& file) {
+    bool loaded = true;
+    if (auto* image = qobject_cast<TSkinImage*>(component)) {
+        loaded = image->LoadFromFile(file);
+    } else if (auto* button = qobject_cast<TsknButton*>(component)) {
+        TButtonState state;
+        if (ButtonStateFromWord(stateWord, state))
+            loaded = button->LoadStateFile(state, file);
+    }
+    // A damaged skin file leaves the designed picture; the window still opens.
+    if (!loaded)
+        MsgOut("Skin file is no picture: " + file.toStdString());
+}
+
+} // namespace
+
+TBaseForm::TBaseForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setFont(DesignFont(QStringLiteral("Arial"), 11));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(0x46, 0x46, 0x46));
+    setPalette(colours);
+    qApp->installEventFilter(this);
+}
+
+TBaseForm::~TBaseForm() {
+    qApp->removeEventFilter(this);
+}
+
+void TBaseForm::FormCreate() {
+    if (PixelsPerInch() != kDesignPixelsPerInch) {
+        ScaleDesign();
+        AdjustLayout();
+    }
+    LocaliseFonts();
+    LoadLanguage();
+    LoadSkin();
+    RecaptureAnchors(this);
+    UpdateOutline();
+}
+
+void TBaseForm::ScaleDesign() {
+    const int ppi = PixelsPerInch();
+    const auto scale = [ppi](int v) { return MulDiv(v, ppi, kDesignPixelsPerInch); };
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (!IsDesignControl(child) || child->isWindow() || IsPlacedByParent(child))
+            continue;
+        const QRect r = child->geometry();
+        child->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
+    }
+    setMinimumSize(scale(minimumWidth()), scale(minimumHeight()));
+    resize(scale(width()), scale(height()));
+}
+
+int TBaseForm::PixelsPerInch() const {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    return display ? static_cast<int>(std::lround(display->logicalDotsPerInch()))
+                   : kDesignPixelsPerInch;
+}
+
+int TBaseForm::Scaled(int designValue) const {
+    return MulDiv(designValue, PixelsPerInch(), kDesignPixelsPerInch);
+}
+
+QString TBaseForm::ClassName() const {
+    return QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
+void TBaseForm::LocaliseFonts() {
+    LocaliseFonts(SystemLanguageId());
+}
+
+void TBaseForm::LocaliseFonts(int languageId) {
+    const TFontLocale locale = FontLocaleOf(languageId);
+    if (!locale.Change)
+        return;
+    FFontCharset = locale.Charset;
+    const auto rename = [&locale](QWidget* widget) {
+        QFont renamed = widget->font();
+        renamed.setFamily(locale.Family);
+        widget->setFont(renamed);
+    };
+    rename(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        rename(child);
+}
+
+void TBaseForm::LoadSkinFiles(const QString& prefix) {
+    const QString owner = prefix.isEmpty() ? ClassName() : prefix;
+    const QDir folder(SkinFolder());
+    const QStringList files = folder.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")},
+                                               QDir::Files, QDir::Name);
+    for (const QString& fileName : files) {
+        const QString name = QFileInfo(fileName).completeBaseName();
+        if (!name.startsWith(owner) || name.size() <= owner.size() + 1)
+            continue;
+        const QString rest = name.mid(owner.size() + 1);
+        const QString component = rest.section(QLatin1Char('.'), 0, 0);
+        const QString stateWord = rest.section(QLatin1Char('.'), 1);
+        if (QWidget* target = FindComponent(this, component))
+            LoadSkinFile(target, stateWord, folder.filePath(fileName));
+    }
+}
+
+QRect TBaseForm::GetWorkArea() const {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    return display ? display->availableGeometry() : geometry();
+}
+
+void TBaseForm::ArrangeChromeImages(TSkinImage* left, TSkinImage* right, TSkinImage* top,
+                                    TSkinImage* bottom, TSkinImage* topLeft, TSkinImage* topRight,
+                                    TSkinImage* bottomLeft, TSkinImage* bottomRight) {
+    const int w = width(), h = height();
+    const int leftWidth = left->PictureSize().width();
+    left->setGeometry(0, 0, leftWidth, h);
+    const int rightWidth = right->PictureSize().width();
+    right->setGeometry(w - rightWidth, 0, rightWidth, h);
+    const int topHeight = top->PictureSize().height();
+    top->setGeometry(0, 0, w, topHeight);
+    const int bottomHeight = bottom->PictureSize().height();
+    bottom->setGeometry(0, h - bottomHeight, w, bottomHeight);
+    const auto corner = [](TSkinImage* image, int x, int y) {
+        image->setGeometry(QRect(QPoint(x, y), image->PictureSize()));
+    };
+    corner(topLeft, 0, 0);
+    corner(topRight, w - topRight->PictureSize().width(), 0);
+    corner(bottomLeft, 0, h - bottomLeft->PictureSize().height());
+    corner(bottomRight, w - bottomRight->PictureSize().width(),
+           h - bottomRight->PictureSize().height());
+}
+
+QString TBaseForm::LangText(const std::string& key) {
+    return QString::fromStdString(GetLangText(key));
+}
+
+bool TBaseForm::UsesTranslation() {
+    TLanguage* language = GetLanguage();
+    return language && language->IsAvailable();
+}
+
+bool TBaseForm::IsMaximised() const {
+    return windowState() & Qt::WindowMaximized;
+}
+
+void TBaseForm::Maximise() {
+    if (IsMaximised())
+        return;
+    FNormalGeometry = geometry();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // Without a window manager nobody else sizes the window.
+    setGeometry(GetWorkArea());
+    WindowStateChanged();
+}
+
+void TBaseForm::RestoreNormal() {
+    if (!IsMaximised())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (FNormalGeometry.isValid())
+        setGeometry(FNormalGeometry);
+    WindowStateChanged();
+}
+
+void TBaseForm::Minimise() {
+    showMinimized();
+}
+
+void TBaseForm::ToggleMaximised() {
+    if (IsMaximised())
+        RestoreNormal();
+    else
+        Maximise();
+}
+
+bool TBaseForm::GetResizeBorders(TResizeBorders&) const {
+    return false;
+}
+
+void TBaseForm::SetRoundOutline(int cornerSize) {
+    FCornerSize = cornerSize;
+    UpdateOutline();
+}
+
+void TBaseForm::UpdateOutline() {
+    if (FCornerSize <= 0)
+        return;
+    const qreal radius = Scaled(FCornerSize) / 2.0;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), radius, radius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void TBaseForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateOutline();
+}
+
+void TBaseForm::BindTitleStrip(QWidget* control, bool heightTest) {
+    control->setProperty(kHeightTestProperty, heightTest);
+    control->installEventFilter(this);
+}
+
+bool TBaseForm::WithinTitleHeight(const QWidget* control, int y) const {
+    return !control->property(kHeightTestProperty).toBool() ||
+           (y >= 0 && y <= Scaled(kTitleDragHeight));
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (widget->property(kHeightTestProperty).isValid() && HandleTitleEvent(widget, event))
+        return true;
+    return HandleResizeZone(event);
+}
+
+bool TBaseForm::HandleTitleEvent(QWidget* control, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        FDragArmed = mouse->button() == Qt::LeftButton &&
+                     WithinTitleHeight(control, mouse->position().toPoint().y());
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!FDragArmed || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        FDragArmed = false;
+        if (IsMaximised())
+            return false;
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+        emit SystemMoveStarted();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        FDragArmed = false;
+        return false;
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        FDragArmed = false;
+        if (mouse->button() == Qt::LeftButton && CanMaximiseByTitle() &&
+            WithinTitleHeight(control, mouse->position().toPoint().y()))
+            ToggleMaximised();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TBaseForm::HandleResizeZone(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    TResizeBorders borders;
+    THitZone zone = THitZone::htNowhere;
+    if (!IsMaximised() && GetResizeBorders(borders))
+        zone = ResizeZoneAt(mapFromGlobal(mouse->globalPosition().toPoint()), size(), borders);
+    if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+        if (zone != THitZone::htNowhere) {
+            setCursor(CursorOfZone(zone));
+            FZoneCursor = true;
+        } else if (FZoneCursor) {
+            unsetCursor();
+            FZoneCursor = false;
+        }
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress || zone == THitZone::htNowhere ||
+        mouse->button() != Qt::LeftButton)
+        return false;
+    if (windowHandle())
+        windowHandle()->startSystemResize(EdgesOfZone(zone));
+    emit SystemResizeStarted(EdgesOfZone(zone));
+    return true;
+}
+
+} // namespace loopconv

@@ -1,0 +1,188 @@
+#include "shell/BaseUIFrm.h"
+
+#include "shell/SkinArt.h"
+#include "shell/UIUtils.h"
+#include "widgets/Anchors.h"
+#include "widgets/SkinImage.h"
+#include "widgets/SknButton.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace loopconv {
+
+namespace {
+
+constexpr int kCornerSize = 37;
+
+} // namespace
+
+TBaseUIForm::TBaseUIForm(QWidget* owner, QSize clientSize) : TBaseForm(owner) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    // The frame is built at the dialog's own size, so its anchors hold from the start.
+    resize(clientSize);
+    setMinimumSize(164, 333);
+    CreateFrame();
+    CreateButtons();
+    SetRoundOutline(kCornerSize);
+}
+
+TBaseUIForm::~TBaseUIForm() = default;
+
+void TBaseUIForm::CreateFrame() {
+    const int w = width(), h = height();
+    imgTop = NewSkinImage(this, "imgTop", "dialog-top", {0, 0, w, 32}, akLeft | akTop | akRight);
+    imgLeft =
+        NewSkinImage(this, "imgLeft", "dialog-left", {0, 0, 11, h}, akLeft | akTop | akBottom);
+    imgRight = NewSkinImage(this, "imgRight", "dialog-right", {w - 11, 0, 11, h},
+                            akRight | akTop | akBottom);
+    imgBottom = NewSkinImage(this, "imgBottom", "dialog-bottom", {0, h - 12, w, 12},
+                             akLeft | akRight | akBottom);
+    imgTopLeft = NewSkinImage(this, "imgTopLeft", "dialog-topleft", {0, 0, 23, 34}, akTopLeft);
+    imgTopRight =
+        NewSkinImage(this, "imgTopRight", "dialog-topright", {w - 24, 0, 24, 34}, akTop | akRight);
+    imgBottomLeft = NewSkinImage(this, "imgBottomLeft", "dialog-bottomleft", {0, h - 24, 23, 24},
+                                 akLeft | akBottom);
+    imgBottomRight = NewSkinImage(this, "imgBottomRight", "dialog-bottomright",
+                                  {w - 22, h - 24, 22, 24}, akRight | akBottom);
+    for (TSkinImage* corner : {imgTopLeft, imgTopRight, imgBottomLeft, imgBottomRight})
+        corner->SetAutoSize(true);
+    imgIco = NewSkinImage(this, "imgIco", "icon-16", {15, 8, 16, 16}, akTopLeft);
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName("lblCaption");
+    lblCaption->setFont(DesignFont(QStringLiteral("Arial"), 13, true));
+    lblCaption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    lblCaption->move(41, 8);
+    for (QWidget* strip : {static_cast<QWidget*>(imgTop), static_cast<QWidget*>(imgTopLeft),
+                           static_cast<QWidget*>(imgTopRight)})
+        BindTitleStrip(strip, true);
+    BindTitleStrip(lblCaption, false);
+}
+
+void TBaseUIForm::CreateButtons() {
+    const int w = width(), h = height();
+    btnMin = NewSkinButton(this, "btnMin", "winbtn-min", {w - 73, 8, 17, 17}, akTop | akRight);
+    btnMax = NewSkinButton(this, "btnMax", "winbtn-max", {w - 53, 8, 17, 17}, akTop | akRight);
+    btnRestore =
+        NewSkinButton(this, "btnRestore", "winbtn-restore", {w - 53, 8, 17, 17}, akTop | akRight);
+    btnCloseMe =
+        NewSkinButton(this, "btnCloseMe", "winbtn-close", {w - 33, 8, 17, 17}, akTop | akRight);
+    btnOkMe =
+        NewSkinButton(this, "btnOkMe", "button", {w - 182, h - 44, 71, 23}, akRight | akBottom);
+    btnCancelMe =
+        NewSkinButton(this, "btnCancelMe", "button", {w - 94, h - 44, 71, 23}, akRight | akBottom);
+    btnOkMe->setText(QStringLiteral("OK"));
+    btnCancelMe->setText(QStringLiteral("Cancel"));
+    for (TsknButton* button : {btnOkMe, btnCancelMe})
+        button->SetStretched(true);
+    btnMin->hide();
+    btnMax->hide();
+    btnRestore->hide();
+    connect(btnMin, &TsknButton::clicked, this, &TBaseForm::Minimise);
+    connect(btnMax, &TsknButton::clicked, this, &TBaseForm::Maximise);
+    connect(btnRestore, &TsknButton::clicked, this, &TBaseForm::RestoreNormal);
+    connect(btnCloseMe, &TsknButton::clicked, this, &QWidget::close);
+    connect(btnOkMe, &TsknButton::clicked, this, [this] { btnOkMeClick(); });
+    connect(btnCancelMe, &TsknButton::clicked, this, [this] { btnCancelMeClick(); });
+}
+
+void TBaseUIForm::SetCaption(const QString& caption) {
+    lblCaption->setText(caption);
+    lblCaption->adjustSize();
+    setWindowTitle(caption);
+}
+
+int TBaseUIForm::ShowModal() {
+    FModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    CentreOnOwner();
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    FModalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    hide();
+    return FModalResult;
+}
+
+void TBaseUIForm::SetModalResult(int result) {
+    FModalResult = result;
+    if (result != mrNone)
+        close();
+}
+
+void TBaseUIForm::CentreOnOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = owner && owner->isVisible() ? owner->frameGeometry() : GetWorkArea();
+    move(area.center() - rect().center());
+}
+
+void TBaseUIForm::btnOkMeClick() {
+    SetModalResult(mrOk);
+}
+
+void TBaseUIForm::btnCancelMeClick() {
+    SetModalResult(mrCancel);
+}
+
+void TBaseUIForm::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Escape && held == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TBaseForm::keyPressEvent(event);
+}
+
+void TBaseUIForm::closeEvent(QCloseEvent* event) {
+    if (FModalResult == mrNone)
+        FModalResult = mrCancel;
+    if (FModalLoop)
+        FModalLoop->exit();
+    event->accept();
+}
+
+void TBaseUIForm::LoadLanguage() {
+    if (!UsesTranslation())
+        return;
+    const QString ok = LangText("CUI_TBaseUI3Form_btnOkMe");
+    const QString cancel = LangText("CUI_TBaseUI3Form_btnCancelMe");
+    if (!ok.isEmpty())
+        btnOkMe->setText(ok);
+    if (!cancel.isEmpty())
+        btnCancelMe->setText(cancel);
+}
+
+void TBaseUIForm::AdjustLayout() {
+    ArrangeChromeImages(imgLeft, imgRight, imgTop, imgBottom, imgTopLeft, imgTopRight,
+                        imgBottomLeft, imgBottomRight);
+    imgIco->move(15, 8);
+    for (QWidget* control : {static_cast<QWidget*>(lblCaption), static_cast<QWidget*>(btnMin),
+                             static_cast<QWidget*>(btnMax), static_cast<QWidget*>(btnCloseMe)})
+        control->move(control->x(), 8);
+    btnRestore->setGeometry(btnMax->geometry());
+}
+
+void TBaseUIForm::WindowStateChanged() {
+    // Dialogs hide both buttons unless they let themselves be maximised.
+    if (btnMax->isHidden() && btnRestore->isHidden())
+        return;
+    btnRestore->setVisible(IsMaximised());
+    btnMax->setVisible(!IsMaximised());
+}
+
+bool TBaseUIForm::CanMaximiseByTitle() const {
+    return !btnMax->isHidden() || !btnRestore->isHidden();
+}
+
+} // namespace loopconv
