@@ -71,7 +71,13 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent), FProject(std::make_un
 
 TMainForm::~TMainForm() {
     delete FDropTarget;
-    Config().Save(true);
+    // A configuration that cannot be written (folder gone, disk full) must not end the
+    // program in a destructor; the next start runs with the last saved settings.
+    try {
+        Config().Save(true);
+    } catch (const std::exception& error) {
+        MsgOut(std::string("Configuration not saved: ") + error.what());
+    }
     FProject.reset();
 }
 

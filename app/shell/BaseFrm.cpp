@@ -81,6 +81,7 @@ TBaseForm::~TBaseForm() {
 }
 
 void TBaseForm::FormCreate() {
+    ApplyPendingAnchors(this);
     if (PixelsPerInch() != kDesignPixelsPerInch) {
         ScaleDesign();
         AdjustLayout();
@@ -101,8 +102,11 @@ void TBaseForm::ScaleDesign() {
         const QRect r = child->geometry();
         child->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     }
+    // Both taken first: a larger minimum would otherwise grow the window before it is scaled.
+    const QSize scaledSize(scale(width()), scale(height()));
     setMinimumSize(scale(minimumWidth()), scale(minimumHeight()));
-    resize(scale(width()), scale(height()));
+    resize(scaledSize);
+    RecaptureAnchors(this);
 }
 
 int TBaseForm::PixelsPerInch() const {
@@ -192,23 +196,25 @@ bool TBaseForm::UsesTranslation() {
 }
 
 bool TBaseForm::IsMaximised() const {
-    return windowState() & Qt::WindowMaximized;
+    return FMaximised;
 }
 
+// The window keeps its own maximised state: it sizes itself to the work area (with a window
+// manager or without one), and Qt drops a window's maximised state as soon as the program
+// sets its geometry.
 void TBaseForm::Maximise() {
-    if (IsMaximised())
+    if (FMaximised)
         return;
     FNormalGeometry = geometry();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    // Without a window manager nobody else sizes the window.
+    FMaximised = true;
     setGeometry(GetWorkArea());
     WindowStateChanged();
 }
 
 void TBaseForm::RestoreNormal() {
-    if (!IsMaximised())
+    if (!FMaximised)
         return;
-    setWindowState(windowState() & ~Qt::WindowMaximized);
+    FMaximised = false;
     if (FNormalGeometry.isValid())
         setGeometry(FNormalGeometry);
     WindowStateChanged();

@@ -95,6 +95,7 @@ private:
     int FFontCharset = 0;
     bool FDragArmed = false;
     bool FZoneCursor = false;
+    bool FMaximised = false;
     QRect FNormalGeometry;
 };
 

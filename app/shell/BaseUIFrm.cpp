@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace loopconv {
 
 namespace {
@@ -28,7 +30,8 @@ TBaseUIForm::TBaseUIForm(QWidget* owner, QSize clientSize) : TBaseForm(owner) {
     setPalette(colours);
     // The frame is built at the dialog's own size, so its anchors hold from the start.
     resize(clientSize);
-    setMinimumSize(164, 333);
+    // The frame's minimum, unless the dialog is designed smaller; a dialog sets its own after.
+    setMinimumSize(std::min(164, clientSize.width()), std::min(333, clientSize.height()));
     CreateFrame();
     CreateButtons();
     SetRoundOutline(kCornerSize);

@@ -32,6 +32,7 @@ public:
                 return;
             }
         FControls.push_back({control, anchors, DistancesOf(control)});
+        FAppliedSize = FParent->size();
     }
 
     int Get(const QWidget* control) const {
@@ -45,6 +46,13 @@ public:
         for (TAnchored& entry : FControls)
             if (entry.Control)
                 entry.Distances = DistancesOf(entry.Control);
+        FAppliedSize = FParent->size();
+    }
+
+    // A hidden widget gets its resize event only when shown; apply what it would do now.
+    void ApplyPending() {
+        if (FParent->size() != FAppliedSize)
+            Apply();
     }
 
 protected:
@@ -65,6 +73,7 @@ private:
         for (const TAnchored& entry : FControls)
             if (entry.Control)
                 entry.Control->setGeometry(Placed(entry));
+        FAppliedSize = FParent->size();
     }
 
     QRect Placed(const TAnchored& entry) const {
@@ -82,6 +91,7 @@ private:
     }
 
     QWidget* FParent;
+    QSize FAppliedSize;
     std::vector<TAnchored> FControls;
 };
 
@@ -109,12 +119,24 @@ int AnchorsOf(const QWidget* control) {
     return keeper ? keeper->Get(control) : akTopLeft;
 }
 
-void RecaptureAnchors(QWidget* container) {
+namespace {
+
+template <typename TAction> void ForEachKeeper(QWidget* container, TAction action) {
     if (TAnchorKeeper* keeper = KeeperOf(container))
-        keeper->Recapture();
+        action(*keeper);
     for (QWidget* child : container->findChildren<QWidget*>())
         if (TAnchorKeeper* keeper = KeeperOf(child))
-            keeper->Recapture();
+            action(*keeper);
+}
+
+} // namespace
+
+void RecaptureAnchors(QWidget* container) {
+    ForEachKeeper(container, [](TAnchorKeeper& keeper) { keeper.Recapture(); });
+}
+
+void ApplyPendingAnchors(QWidget* container) {
+    ForEachKeeper(container, [](TAnchorKeeper& keeper) { keeper.ApplyPending(); });
 }
 
 } // namespace loopconv

@@ -18,5 +18,8 @@ int AnchorsOf(const QWidget* control);
 // After code moved anchored controls (a relayout): take their present distances again, for
 // every anchored control inside the container.
 void RecaptureAnchors(QWidget* container);
+// Re-places anchored controls whose container was resized while hidden (Qt delivers that
+// resize only when the container is shown).
+void ApplyPendingAnchors(QWidget* container);
 
 } // namespace loopconv
