@@ -31,6 +31,8 @@ public:
     // A result other than mrNone closes the dialog with it.
     void SetModalResult(int result);
     void SetCaption(const QString& caption);
+    // Centred on the owner's window, or on the work area without a visible owner.
+    void CentreOnOwner();
 
 protected:
     void LoadLanguage() override;
@@ -64,7 +66,6 @@ protected:
 private:
     void CreateFrame();
     void CreateButtons();
-    void CentreOnOwner();
 
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;

@@ -42,6 +42,13 @@ void ApplyButtonArt(TsknButton* button, const QString& name) {
         button->SetStatePicture(state, SkinArt(name + suffix));
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(SkinFolder() + QStringLiteral("icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 TSkinImage* NewSkinImage(QWidget* parent, const QString& name, const QString& art,
                          const QRect& design, int anchors) {
     auto* image = new TSkinImage(parent, name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -20,6 +21,9 @@ QString SkinFolder();
 QPixmap SkinArt(const QString& name);
 // name + "-normal", "-hot", "-down", "-disabled" and "-staydown" into the button's states.
 void ApplyButtonArt(TsknButton* button, const QString& name);
+
+// The program icon at every size the skin has.
+QIcon ProgramIcon();
 
 // A picture at its design place with the skin art `art` (none when empty), kept at its
 // distances to the edges named by `anchors` (widgets/Anchors.h).

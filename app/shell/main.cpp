@@ -6,6 +6,7 @@
 #include "shell/InstanceGuard.h"
 #include "shell/MsgBox.h"
 #include "shell/PlatformChoice.h"
+#include "shell/SkinArt.h"
 #include "shell/SyncWakeHook.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     TApp app(args);
     SetApp(&app);
     QApplication::setApplicationDisplayName(QString::fromStdString(app.GetAppTitle()));
+    QApplication::setDesktopFileName(QStringLiteral("loopcast"));
+    QApplication::setWindowIcon(ProgramIcon());
     SetMsgBoxConsole(app.CmdLineMode);
     InstallMsgBoxHook();
     const TSyncWakeHook syncWakeHook;

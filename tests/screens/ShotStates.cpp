@@ -40,6 +40,7 @@ QWidget* MainWithTasks(TShotContext& context) {
 
 QWidget* AboutBox(TShotContext& context) {
     auto* about = new TAboutForm(context.MainForm);
+    about->CentreOnOwner();
     about->show();
     return about;
 }
