@@ -176,8 +176,10 @@ void TMainForm::CreateHelpMenu() {
                        "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                        " stop:0 #e6eefb, stop:1 #c9d8f2); border-radius: 3px; }"
                        "QMenu::separator { height: 1px; background: #c9cfdb; margin: 3px 6px; }"));
-    pmHelp->addAction(QStringLiteral("Help Content"), this, [] { OpenUrl(App().GetGuideUrl()); })
-        ->setObjectName("pmiHelp");
+    QAction* pmiHelp = pmHelp->addAction(QStringLiteral("Help Content"), this,
+                                         [] { OpenUrl(App().GetGuideUrl()); });
+    pmiHelp->setObjectName("pmiHelp");
+    connect(pmHelp, &QMenu::aboutToShow, pmiHelp, [pmiHelp] { pmiHelp->setVisible(true); });
     pmHelp
         ->addAction(QStringLiteral("Support Center"), this, [] { OpenUrl(App().GetSupportUrl()); })
         ->setObjectName("pmiSupport");

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -89,7 +90,7 @@ void TBaseForm::FormCreate() {
     LocaliseFonts();
     LoadLanguage();
     LoadSkin();
-    RecaptureAnchors(this);
+    SettleAnchors(this);
     UpdateOutline();
 }
 
@@ -97,11 +98,25 @@ void TBaseForm::ScaleDesign() {
     const int ppi = PixelsPerInch();
     const auto scale = [ppi](int v) { return MulDiv(v, ppi, kDesignPixelsPerInch); };
     for (QWidget* child : findChildren<QWidget*>()) {
-        if (!IsDesignControl(child) || child->isWindow() || IsPlacedByParent(child))
+        if (!IsDesignControl(child) || child->isWindow())
             continue;
         const QRect r = child->geometry();
-        child->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
+        // A splitter or layout places it; its size still scales, so that the controls
+        // anchored inside it keep their scaled distances.
+        if (IsPlacedByParent(child)) {
+            child->resize(scale(r.width()), scale(r.height()));
+            continue;
+        }
+        // An auto-sized control was measured with the screen's font already: only its place
+        // scales.
+        if (r.size() == child->sizeHint())
+            child->move(scale(r.x()), scale(r.y()));
+        else
+            child->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     }
+    for (QHeaderView* header : findChildren<QHeaderView*>())
+        for (int section = 0; section < header->count(); ++section)
+            header->resizeSection(section, scale(header->sectionSize(section)));
     // Both taken first: a larger minimum would otherwise grow the window before it is scaled.
     const QSize scaledSize(scale(width()), scale(height()));
     setMinimumSize(scale(minimumWidth()), scale(minimumHeight()));
@@ -254,9 +269,9 @@ void TBaseForm::resizeEvent(QResizeEvent* event) {
     UpdateOutline();
 }
 
+// The window's application-wide event filter sees the control's mouse events.
 void TBaseForm::BindTitleStrip(QWidget* control, bool heightTest) {
     control->setProperty(kHeightTestProperty, heightTest);
-    control->installEventFilter(this);
 }
 
 bool TBaseForm::WithinTitleHeight(const QWidget* control, int y) const {

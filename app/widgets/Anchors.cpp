@@ -55,6 +55,13 @@ public:
             Apply();
     }
 
+    void Settle() {
+        if (FParent->size() != FAppliedSize)
+            Apply();
+        else
+            Recapture();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == FParent && event->type() == QEvent::Resize)
@@ -137,6 +144,10 @@ void RecaptureAnchors(QWidget* container) {
 
 void ApplyPendingAnchors(QWidget* container) {
     ForEachKeeper(container, [](TAnchorKeeper& keeper) { keeper.ApplyPending(); });
+}
+
+void SettleAnchors(QWidget* container) {
+    ForEachKeeper(container, [](TAnchorKeeper& keeper) { keeper.Settle(); });
 }
 
 } // namespace loopconv

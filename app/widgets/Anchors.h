@@ -21,5 +21,8 @@ void RecaptureAnchors(QWidget* container);
 // Re-places anchored controls whose container was resized while hidden (Qt delivers that
 // resize only when the container is shown).
 void ApplyPendingAnchors(QWidget* container);
+// After a relayout: containers resized meanwhile re-place their controls, the others take
+// their controls' present distances.
+void SettleAnchors(QWidget* container);
 
 } // namespace loopconv

@@ -72,6 +72,10 @@ TEST(Relayout120, TheMainWindowScalesAndKeepsItsFramePicturesInTheCorners) {
     EXPECT_EQ(form.findChild<QWidget*>("lblOutput")->mapTo(&form, QPoint(0, 0)).y(), 600 - 101);
 
     form.show();
+    // The preview keeps its scaled distance to the bottom of its splitter pane (48 at 96).
+    const QWidget* pane = form.findChild<QWidget*>("pnlRight");
+    const QWidget* preview = form.findChild<QWidget*>("pnlPreview");
+    EXPECT_EQ(pane->height() - (preview->y() + preview->height()), 60);
     form.resize(1300, 700);
     ExpectInCorners(form, "imgTopLeft", "imgTopRight", "imgBottomLeft", "imgBottomRight");
 }
