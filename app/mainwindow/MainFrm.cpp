@@ -82,24 +82,10 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateFrame() {
-    const int w = kDesignWidth, h = kDesignHeight;
-    imgLeft = NewSkinImage(this, "imgLeft", "main-left", {0, 0, 14, h}, akLeft | akTop | akBottom);
-    imgRight = NewSkinImage(this, "imgRight", "main-right", {w - 10, 0, 10, h},
-                            akRight | akTop | akBottom);
-    imgTop = NewSkinImage(this, "imgTop", "main-top", {0, 0, w, 72}, akLeft | akTop | akRight);
-    imgBottom = NewSkinImage(this, "imgBottom", "main-bottom", {0, h - 121, w, 121},
-                             akLeft | akRight | akBottom);
-    imgTopLeft = NewSkinImage(this, "imgTopLeft", "main-topleft", {0, 0, 48, 72}, akTopLeft);
-    imgTopRight =
-        NewSkinImage(this, "imgTopRight", "main-topright", {w - 48, 0, 48, 72}, akTop | akRight);
-    imgBottomLeft = NewSkinImage(this, "imgBottomLeft", "main-bottomleft", {0, h - 121, 48, 121},
-                                 akLeft | akBottom);
-    imgBottomRight = NewSkinImage(this, "imgBottomRight", "main-bottomright",
-                                  {w - 48, h - 121, 48, 121}, akRight | akBottom);
-    for (TSkinImage* corner : {imgTopLeft, imgTopRight, imgBottomLeft, imgBottomRight})
-        corner->SetAutoSize(true);
-    for (TSkinImage* strip : {imgTop, imgTopLeft, imgTopRight})
-        BindTitleStrip(strip, true);
+    std::tie(imgLeft, imgRight, imgTop, imgBottom, imgTopLeft, imgTopRight, imgBottomLeft,
+             imgBottomRight) =
+        NewChromeImages({"main", 14, 10, 72, 121, {48, 72}, {48, 72}, {48, 121}, {48, 121}})
+            .Tuple();
 }
 
 void TMainForm::CreateTitleBar() {
@@ -110,15 +96,7 @@ void TMainForm::CreateTitleBar() {
     lblTitle->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lblTitle->move(41, 9);
     BindTitleStrip(lblTitle, true);
-    const int right = akTop | akRight;
-    btnMin = NewSkinButton(this, "btnMin", "winbtn-min", {807, 8, 17, 17}, right);
-    btnRestore = NewSkinButton(this, "btnRestore", "winbtn-restore", {827, 8, 17, 17}, right);
-    btnMax = NewSkinButton(this, "btnMax", "winbtn-max", {827, 8, 17, 17}, right);
-    btnCloseMe = NewSkinButton(this, "btnCloseMe", "winbtn-close", {847, 8, 17, 17}, right);
-    connect(btnMin, &TsknButton::clicked, this, &TBaseForm::Minimise);
-    connect(btnMax, &TsknButton::clicked, this, &TBaseForm::Maximise);
-    connect(btnRestore, &TsknButton::clicked, this, &TBaseForm::RestoreNormal);
-    connect(btnCloseMe, &TsknButton::clicked, this, &QWidget::close);
+    std::tie(btnMin, btnMax, btnRestore, btnCloseMe) = NewWindowButtons(807).Tuple();
 }
 
 TsknButton* TMainForm::NewToolButton(const char* name, const char* art, int left,

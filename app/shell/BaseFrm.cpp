@@ -250,6 +250,50 @@ bool TBaseForm::GetResizeBorders(TResizeBorders&) const {
     return false;
 }
 
+TChromeImages TBaseForm::NewChromeImages(const TChromeDesign& d) {
+    const int w = width(), h = height();
+    const QString art = QString::fromLatin1(d.Art);
+    const auto image = [this, &art](const char* name, const char* piece, QRect place, int anchors) {
+        return NewSkinImage(this, name, art + piece, place, anchors);
+    };
+    TChromeImages c{};
+    c.Left = image("imgLeft", "-left", {0, 0, d.Left, h}, akLeft | akTop | akBottom);
+    c.Right = image("imgRight", "-right", {w - d.Right, 0, d.Right, h}, akRight | akTop | akBottom);
+    c.Top = image("imgTop", "-top", {0, 0, w, d.Top}, akLeft | akTop | akRight);
+    c.Bottom =
+        image("imgBottom", "-bottom", {0, h - d.Bottom, w, d.Bottom}, akLeft | akRight | akBottom);
+    c.TopLeft = image("imgTopLeft", "-topleft", {{0, 0}, d.TopLeft}, akTopLeft);
+    c.TopRight = image("imgTopRight", "-topright", {{w - d.TopRight.width(), 0}, d.TopRight},
+                       akTop | akRight);
+    c.BottomLeft = image("imgBottomLeft", "-bottomleft",
+                         {{0, h - d.BottomLeft.height()}, d.BottomLeft}, akLeft | akBottom);
+    c.BottomRight = image("imgBottomRight", "-bottomright",
+                          {{w - d.BottomRight.width(), h - d.BottomRight.height()}, d.BottomRight},
+                          akRight | akBottom);
+    for (TSkinImage* corner : {c.TopLeft, c.TopRight, c.BottomLeft, c.BottomRight})
+        corner->SetAutoSize(true);
+    for (TSkinImage* strip : {c.Top, c.TopLeft, c.TopRight})
+        BindTitleStrip(strip, true);
+    return c;
+}
+
+TWindowButtons TBaseForm::NewWindowButtons(int minLeft) {
+    constexpr int kStep = 20, kTop = 8, kSize = 17;
+    const auto button = [this](const char* name, const char* art, int left) {
+        return NewSkinButton(this, name, art, {left, kTop, kSize, kSize}, akTop | akRight);
+    };
+    const TWindowButtons buttons{button("btnMin", "winbtn-min", minLeft),
+                                 button("btnMax", "winbtn-max", minLeft + kStep),
+                                 button("btnRestore", "winbtn-restore", minLeft + kStep),
+                                 button("btnCloseMe", "winbtn-close", minLeft + 2 * kStep)};
+    buttons.Max->raise();
+    connect(buttons.Min, &TsknButton::clicked, this, &TBaseForm::Minimise);
+    connect(buttons.Max, &TsknButton::clicked, this, &TBaseForm::Maximise);
+    connect(buttons.Restore, &TsknButton::clicked, this, &TBaseForm::RestoreNormal);
+    connect(buttons.Close, &TsknButton::clicked, this, &QWidget::close);
+    return buttons;
+}
+
 void TBaseForm::SetRoundOutline(int cornerSize) {
     FCornerSize = cornerSize;
     UpdateOutline();

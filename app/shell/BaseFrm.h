@@ -6,10 +6,31 @@
 #include <QWidget>
 
 #include <string>
+#include <tuple>
 
 namespace loopconv {
 
 class TSkinImage;
+class TsknButton;
+
+// The eight frame pictures of a window and their design: edge thicknesses and corner sizes.
+struct TChromeImages {
+    TSkinImage *Left, *Right, *Top, *Bottom, *TopLeft, *TopRight, *BottomLeft, *BottomRight;
+    auto Tuple() const {
+        return std::make_tuple(Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft,
+                               BottomRight);
+    }
+};
+// The caption buttons; maximise and restore share one spot.
+struct TWindowButtons {
+    TsknButton *Min, *Max, *Restore, *Close;
+    auto Tuple() const { return std::make_tuple(Min, Max, Restore, Close); }
+};
+struct TChromeDesign {
+    const char* Art; // art name prefix: Art + "-left", "-topleft", ...
+    int Left, Right, Top, Bottom;
+    QSize TopLeft, TopRight, BottomLeft, BottomRight;
+};
 
 // The base of every window: frameless, with a rounded outline, a title strip that moves the
 // window, its own maximise to the work area, resize zones where a window asks for them, fonts
@@ -74,6 +95,11 @@ protected:
     // Whether a double click on the title strip may maximise.
     virtual bool CanMaximiseByTitle() const { return true; }
 
+    // The frame pictures imgLeft ... imgBottomRight at the window's edges and corners, the top
+    // ones moving the window.
+    TChromeImages NewChromeImages(const TChromeDesign& design);
+    // btnMin, btnMax, btnRestore, btnCloseMe in a row from minLeft at the top right, working.
+    TWindowButtons NewWindowButtons(int minLeft);
     // The rounded outline with this corner size (design pixels), kept on every resize.
     void SetRoundOutline(int cornerSize);
     // Presses and double clicks on the control move and maximise the window; with heightTest

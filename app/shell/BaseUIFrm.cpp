@@ -40,43 +40,21 @@ TBaseUIForm::TBaseUIForm(QWidget* owner, QSize clientSize) : TBaseForm(owner) {
 TBaseUIForm::~TBaseUIForm() = default;
 
 void TBaseUIForm::CreateFrame() {
-    const int w = width(), h = height();
-    imgTop = NewSkinImage(this, "imgTop", "dialog-top", {0, 0, w, 32}, akLeft | akTop | akRight);
-    imgLeft =
-        NewSkinImage(this, "imgLeft", "dialog-left", {0, 0, 11, h}, akLeft | akTop | akBottom);
-    imgRight = NewSkinImage(this, "imgRight", "dialog-right", {w - 11, 0, 11, h},
-                            akRight | akTop | akBottom);
-    imgBottom = NewSkinImage(this, "imgBottom", "dialog-bottom", {0, h - 12, w, 12},
-                             akLeft | akRight | akBottom);
-    imgTopLeft = NewSkinImage(this, "imgTopLeft", "dialog-topleft", {0, 0, 23, 34}, akTopLeft);
-    imgTopRight =
-        NewSkinImage(this, "imgTopRight", "dialog-topright", {w - 24, 0, 24, 34}, akTop | akRight);
-    imgBottomLeft = NewSkinImage(this, "imgBottomLeft", "dialog-bottomleft", {0, h - 24, 23, 24},
-                                 akLeft | akBottom);
-    imgBottomRight = NewSkinImage(this, "imgBottomRight", "dialog-bottomright",
-                                  {w - 22, h - 24, 22, 24}, akRight | akBottom);
-    for (TSkinImage* corner : {imgTopLeft, imgTopRight, imgBottomLeft, imgBottomRight})
-        corner->SetAutoSize(true);
+    std::tie(imgLeft, imgRight, imgTop, imgBottom, imgTopLeft, imgTopRight, imgBottomLeft,
+             imgBottomRight) =
+        NewChromeImages({"dialog", 11, 11, 32, 12, {23, 34}, {24, 34}, {23, 24}, {22, 24}}).Tuple();
     imgIco = NewSkinImage(this, "imgIco", "icon-16", {15, 8, 16, 16}, akTopLeft);
     lblCaption = new QLabel(this);
     lblCaption->setObjectName("lblCaption");
     lblCaption->setFont(DesignFont(QStringLiteral("Arial"), 13, true));
     lblCaption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     lblCaption->move(41, 8);
-    for (QWidget* strip : {static_cast<QWidget*>(imgTop), static_cast<QWidget*>(imgTopLeft),
-                           static_cast<QWidget*>(imgTopRight)})
-        BindTitleStrip(strip, true);
     BindTitleStrip(lblCaption, false);
 }
 
 void TBaseUIForm::CreateButtons() {
     const int w = width(), h = height();
-    btnMin = NewSkinButton(this, "btnMin", "winbtn-min", {w - 73, 8, 17, 17}, akTop | akRight);
-    btnMax = NewSkinButton(this, "btnMax", "winbtn-max", {w - 53, 8, 17, 17}, akTop | akRight);
-    btnRestore =
-        NewSkinButton(this, "btnRestore", "winbtn-restore", {w - 53, 8, 17, 17}, akTop | akRight);
-    btnCloseMe =
-        NewSkinButton(this, "btnCloseMe", "winbtn-close", {w - 33, 8, 17, 17}, akTop | akRight);
+    std::tie(btnMin, btnMax, btnRestore, btnCloseMe) = NewWindowButtons(w - 73).Tuple();
     btnOkMe =
         NewSkinButton(this, "btnOkMe", "button", {w - 182, h - 44, 71, 23}, akRight | akBottom);
     btnCancelMe =
@@ -88,10 +66,6 @@ void TBaseUIForm::CreateButtons() {
     btnMin->hide();
     btnMax->hide();
     btnRestore->hide();
-    connect(btnMin, &TsknButton::clicked, this, &TBaseForm::Minimise);
-    connect(btnMax, &TsknButton::clicked, this, &TBaseForm::Maximise);
-    connect(btnRestore, &TsknButton::clicked, this, &TBaseForm::RestoreNormal);
-    connect(btnCloseMe, &TsknButton::clicked, this, &QWidget::close);
     connect(btnOkMe, &TsknButton::clicked, this, [this] { btnOkMeClick(); });
     connect(btnCancelMe, &TsknButton::clicked, this, [this] { btnCancelMeClick(); });
 }

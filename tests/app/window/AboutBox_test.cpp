@@ -13,18 +13,6 @@
 
 using namespace loopconv;
 
-namespace {
-
-class TBrowser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& url) { Opened << url; }
-};
-
-} // namespace
-
 TEST(AboutBox, LinksShowTheAddressWithoutItsQueryAndOpenItInFull) {
     TWindowTestEnv env;
     TAboutForm about;
@@ -37,7 +25,7 @@ TEST(AboutBox, LinksShowTheAddressWithoutItsQueryAndOpenItInFull) {
     EXPECT_EQ(purchase->text().toStdString(),
               "Purchase: " + StripUrlQuery(env.App->GetPurchaseUrl()));
 
-    TBrowser browser;
+    TUrlRecorder browser;
     QDesktopServices::setUrlHandler("https", &browser, "Open");
     QTest::mouseClick(support, Qt::LeftButton, {}, support->rect().center());
     QTest::mouseClick(purchase, Qt::LeftButton, {}, purchase->rect().center());
@@ -61,5 +49,3 @@ TEST(AboutBox, DesignPlacesVersionAndCentredLinks) {
     EXPECT_TRUE(about.findChild<QWidget*>("btnOkMe")->isHidden());
     EXPECT_TRUE(about.findChild<QWidget*>("btnCancelMe")->isHidden());
 }
-
-#include "AboutBox_test.moc"

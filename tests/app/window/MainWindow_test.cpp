@@ -117,18 +117,6 @@ TEST(MainWindow, AConfigurationThatCannotBeSavedDoesNotEndTheProgramAtClose) {
     EXPECT_FALSE(std::filesystem::exists(configFile));
 }
 
-namespace {
-
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& url) { Opened << url; }
-};
-
-} // namespace
-
 TEST(HelpMenu, EntriesInOrderAndTheWebPagesOpenInFull) {
     TWindowTestEnv env;
     TMainForm form;
@@ -139,7 +127,7 @@ TEST(HelpMenu, EntriesInOrderAndTheWebPagesOpenInFull) {
         captions << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(captions, QStringList({"Help Content", "Support Center", "-", "Locate log file",
                                      "Options...", "About..."}));
-    TUrlCatcher catcher;
+    TUrlRecorder catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
     QDesktopServices::setUrlHandler("file", &catcher, "Open");
     for (QAction* action : menu->actions())
@@ -153,5 +141,3 @@ TEST(HelpMenu, EntriesInOrderAndTheWebPagesOpenInFull) {
     EXPECT_EQ(catcher.Opened[1].toString().toStdString(), env.App->GetSupportUrl());
     EXPECT_EQ(catcher.Opened[2].toLocalFile().toStdString(), env.App->GetUserDataFolder());
 }
-
-#include "MainWindow_test.moc"

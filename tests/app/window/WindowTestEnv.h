@@ -4,12 +4,23 @@
 #include "shell/AxApp.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <memory>
 #include <string>
 
 // The widget tests' application: offscreen, created once for the test program.
 QApplication& QtWidgetsApp();
+
+// Stands in for the browser and the file manager: records what the program asks to open.
+// Install it with QDesktopServices::setUrlHandler(scheme, &recorder, "Open").
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
 
 // A running program's surroundings for one test: the user data folder in a fresh temporary
 // folder, default configuration, an application object whose program folder (and so skin
