@@ -242,6 +242,14 @@ bool TMainForm::FormCloseQuery() {
     return !Converting() || FConvertControl->AskCancel();
 }
 
+void TMainForm::showEvent(QShowEvent* event) {
+    if (!FShownOnce) {
+        FShownOnce = true;
+        move(GetWorkArea().center() - rect().center());
+    }
+    TBaseForm::showEvent(event);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery())
         event->accept();

@@ -51,6 +51,8 @@ protected:
     void AdjustLayout() override;
     void WindowStateChanged() override;
     void closeEvent(QCloseEvent* event) override;
+    // Centred on the screen's work area the first time it is shown.
+    void showEvent(QShowEvent* event) override;
     // False while a conversion runs and the user keeps it going.
     bool FormCloseQuery();
 
@@ -92,6 +94,7 @@ private:
     TConvertControl* FConvertControl;
     QMenu* pmHelp;
     TFileDropTarget* FDropTarget = nullptr;
+    bool FShownOnce = false;
 };
 
 } // namespace loopconv

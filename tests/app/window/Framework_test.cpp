@@ -172,6 +172,7 @@ TEST(MainWindow, MaximiseToTheWorkAreaSwapsTheButtonsAndRestores) {
     TWindowTestEnv env;
     TMainForm form;
     form.show();
+    EXPECT_EQ(form.geometry().center(), form.GetWorkArea().center()) << "centred at first";
     const QRect normal = form.geometry();
     auto* btnMax = form.findChild<TsknButton*>("btnMax");
     auto* btnRestore = form.findChild<TsknButton*>("btnRestore");
