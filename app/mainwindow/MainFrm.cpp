@@ -1,46 +1,195 @@
 #include "mainwindow/MainFrm.h"
 
-#include "OfferedFormats.h"
-#include "imaging/GPImageType.h"
+#include "mainwindow/ConvertControl.h"
+#include "mainwindow/FileDrop.h"
+#include "mainwindow/OutputPanel.h"
+#include "mainwindow/PreviewPlayer.h"
+#include "mainwindow/TaskListView.h"
 #include "project/AxConfig.h"
-#include "project/BaseProjMsgBox.h"
 #include "project/LogObj.h"
-#include "project/TaskHelpers.h"
 #include "shell/AxApp.h"
-#include "shell/ConsoleProgress.h"
-#include "shell/EngineEvents.h"
-#include "shell/ExitCodes.h"
-#include "shell/MsgBox.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/SignalWatcher.h"
+#include "shell/AxUIApp.h"
+#include "shell/SkinArt.h"
+#include "shell/UIUtils.h"
+#include "widgets/Anchors.h"
+#include "widgets/SkinImage.h"
+#include "widgets/SknButton.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMetaObject>
+#include <QMenu>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QUrl>
-
-#include <iostream>
-#include <unistd.h>
 
 namespace loopconv {
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), FProject(std::make_unique<TAxProj>()), lblStatus(new QLabel(this)) {
+namespace {
+
+constexpr int kDesignWidth = 880;
+constexpr int kDesignHeight = 480;
+constexpr int kCornerSize = 48;
+constexpr int kListWidth = 507;
+// 0x683110 in the design's 0x00BBGGRR order.
+const QColor kWindowColour(0x10, 0x31, 0x68);
+
+void OpenUrl(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent), FProject(std::make_unique<TAxProj>()) {
+    setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(App().GetAppTitle()));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setText(QString::fromStdString(App().GetAppTitle()));
-    setCentralWidget(lblStatus);
-    resize(830, 600);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kWindowColour);
+    setPalette(colours);
+    resize(kDesignWidth, kDesignHeight);
+    setMinimumSize(824, 400);
+    CreateFrame();
+    CreateTitleBar();
+    CreateToolbar();
+    CreateTaskArea();
+    FOutputPanel = new TOutputPanel(this);
+    SetAnchors(FOutputPanel, akLeft | akBottom);
+    FConvertControl = new TConvertControl(*FProject, this, pnlLeft->CheckStrip());
+    CreateHelpMenu();
+
+    FormCreate();
+    lblTitle->setText(QString::fromStdString(App().GetAppTitle()));
+    lblTitle->adjustSize();
+    btnRestore->move(btnMax->pos());
+    btnMax->raise();
+    SetRoundOutline(kCornerSize);
+    FDropTarget = new TFileDropTarget(
+        pnlLeft->List(), QString::fromLatin1(kTaskFileFilter), [this] { return !Converting(); },
+        [this](const QStringList& names) { pnlLeft->AddFiles(names); });
 }
 
 TMainForm::~TMainForm() {
-    Config().Save(true);
-    if (FRunTarget)
-        FRunTarget->Detach();
-    FCmdTask = nullptr;
+    delete FDropTarget;
+    // A configuration that cannot be written (folder gone, disk full) must not end the
+    // program in a destructor; the next start runs with the last saved settings.
+    try {
+        Config().Save(true);
+    } catch (const std::exception& error) {
+        MsgOut(std::string("Configuration not saved: ") + error.what());
+    }
     FProject.reset();
+}
+
+void TMainForm::CreateFrame() {
+    std::tie(imgLeft, imgRight, imgTop, imgBottom, imgTopLeft, imgTopRight, imgBottomLeft,
+             imgBottomRight) =
+        NewChromeImages({"main", 14, 10, 72, 121, {48, 72}, {48, 72}, {48, 121}, {48, 121}})
+            .Tuple();
+}
+
+void TMainForm::CreateTitleBar() {
+    logoAM = NewSkinImage(this, "logoAM", "icon-16", {16, 9, 16, 16}, akTopLeft);
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName("lblTitle");
+    lblTitle->setFont(DesignFont(QStringLiteral("Arial"), 12, true));
+    lblTitle->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lblTitle->move(41, 9);
+    BindTitleStrip(lblTitle, true);
+    std::tie(btnMin, btnMax, btnRestore, btnCloseMe) = NewWindowButtons(807).Tuple();
+}
+
+TsknButton* TMainForm::NewToolButton(const char* name, const char* art, int left,
+                                     const QString& hint) {
+    TsknButton* button = NewSkinButton(this, name, art, {left, 31, 40, 35}, akTopLeft);
+    button->setToolTip(hint);
+    return button;
+}
+
+void TMainForm::CreateToolbar() {
+    btnAdd = NewToolButton("btnAdd", "tool-add", 22, QStringLiteral("Add"));
+    btnRemove = NewToolButton("btnRemove", "tool-remove", 70, QStringLiteral("Remove"));
+    btnRemoveAll =
+        NewToolButton("btnRemoveAll", "tool-removeall", 118, QStringLiteral("Remove all"));
+    btnUp = NewToolButton("btnUp", "tool-up", 166, QStringLiteral("Move up"));
+    btnDown = NewToolButton("btnDown", "tool-down", 214, QStringLiteral("Move down"));
+    imgSeparator =
+        NewSkinImage(this, "imgSeparator", "tool-separator", {262, 28, 2, 40}, akTopLeft);
+    btnOption = NewToolButton("btnOption", "tool-options", 270, QStringLiteral("Options"));
+    btnHelp = NewSkinButton(this, "btnHelp", "helpbutton", {807, 37, 55, 23}, akTop | akRight);
+    btnHelp->setText(QStringLiteral("Help"));
+    btnHelp->SetCaptionColor(Qt::white);
+    btnHelp->SetStretched(true);
+    connect(btnHelp, &TsknButton::clicked, this, &TMainForm::btnHelpClick);
+}
+
+void TMainForm::CreateTaskArea() {
+    pnlClient = new QSplitter(Qt::Horizontal, this);
+    pnlClient->setObjectName("pnlClient");
+    pnlClient->setGeometry(14, 74, 856, 281);
+    pnlClient->setHandleWidth(8);
+    pnlClient->setChildrenCollapsible(false);
+    pnlLeft = new TTaskListView(*FProject, pnlClient);
+    pnlRight = new TPreviewPlayer(pnlClient);
+    pnlClient->addWidget(pnlLeft);
+    pnlClient->addWidget(pnlRight);
+    pnlClient->setStretchFactor(0, 0);
+    pnlClient->setStretchFactor(1, 1);
+    pnlClient->setSizes({kListWidth, 856 - kListWidth - 8});
+    SetAnchors(pnlClient, akAll);
+    connect(btnAdd, &TsknButton::clicked, pnlLeft, &TTaskListView::acAddExecute);
+    connect(btnRemove, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveExecute);
+    connect(btnRemoveAll, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveAllExecute);
+    connect(btnUp, &TsknButton::clicked, pnlLeft, &TTaskListView::btnUpClick);
+    connect(btnDown, &TsknButton::clicked, pnlLeft, &TTaskListView::acMoveDownExecute);
+}
+
+void TMainForm::CreateHelpMenu() {
+    pmHelp = new QMenu(this);
+    pmHelp->setObjectName("pmHelp");
+    // Menu colour 16251129 (0x00BBGGRR) with a soft highlight.
+    pmHelp->setStyleSheet(
+        QStringLiteral("QMenu { background: #f9f7f7; border: 1px solid #9aa9c4; padding: 3px; }"
+                       "QMenu::item { padding: 4px 24px 4px 20px; color: #1e2a3c; }"
+                       "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 #e6eefb, stop:1 #c9d8f2); border-radius: 3px; }"
+                       "QMenu::separator { height: 1px; background: #c9cfdb; margin: 3px 6px; }"));
+    QAction* pmiHelp = pmHelp->addAction(QStringLiteral("Help Content"), this,
+                                         [] { OpenUrl(App().GetGuideUrl()); });
+    pmiHelp->setObjectName("pmiHelp");
+    connect(pmHelp, &QMenu::aboutToShow, pmiHelp, [pmiHelp] { pmiHelp->setVisible(true); });
+    pmHelp
+        ->addAction(QStringLiteral("Support Center"), this, [] { OpenUrl(App().GetSupportUrl()); })
+        ->setObjectName("pmiSupport");
+    pmHelp->addSeparator()->setObjectName("N1");
+    pmHelp
+        ->addAction(QStringLiteral("Locate log file"), this,
+                    [] {
+                        QDesktopServices::openUrl(
+                            QUrl::fromLocalFile(QString::fromStdString(App().GetUserDataFolder())));
+                    })
+        ->setObjectName("Locatelogfile1");
+    pmHelp->addAction(QStringLiteral("Options..."), FOutputPanel, &TOutputPanel::acOptionExecute)
+        ->setObjectName("Option1");
+    pmHelp->addAction(QStringLiteral("About..."), this, &TMainForm::About1Click)
+        ->setObjectName("About1");
+    connect(btnOption, &TsknButton::clicked, FOutputPanel, &TOutputPanel::acOptionExecute);
+}
+
+void TMainForm::btnHelpClick() {
+    pmHelp->popup(btnHelp->mapToGlobal(QPoint(0, btnHelp->height() - 4)));
+}
+
+void TMainForm::About1Click() {
+    UIApp().ShowAboutBox(this);
+}
+
+bool TMainForm::Converting() const {
+    return FConvertControl->Converting();
+}
+
+void TMainForm::RunCommandLine() {
+    FConvertControl->RunCommandLine();
 }
 
 void TMainForm::ActivateFromOtherInstance() {
@@ -52,187 +201,64 @@ void TMainForm::ActivateFromOtherInstance() {
 }
 
 void TMainForm::StopBySignal(int signal) {
-    if (FStopSignal != 0)
-        return;
-    FStopSignal = signal;
-    MsgOut(std::string("Stopped by ") + TSignalWatcher::NameOf(signal));
-    if (FProject->Worker())
-        FProject->StopConvert();
-    Terminate(TSignalWatcher::ExitCodeOf(signal));
+    FConvertControl->StopBySignal(signal);
 }
 
-void TMainForm::StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt) {
-    if (FRunTarget)
-        FRunTarget->Detach();
-    FRunTarget = std::make_shared<TQtNotifyTarget>(this, ++FRunNumber);
-    FProject->Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), nullptr);
+void TMainForm::AddFilesFromOutside(const QStringList& names) {
+    QStringList accepted;
+    for (const QString& name : names)
+        if (MatchesFilter(name, QString::fromLatin1(kTaskFileFilter)))
+            accepted << name.left(kMaxDroppedPath);
+    if (!accepted.isEmpty() && !Converting())
+        pnlLeft->AddFiles(accepted);
 }
 
-void TMainForm::customEvent(QEvent* event) {
-    if (event->type() != TEngineEvent::EventType()) {
-        QMainWindow::customEvent(event);
-        return;
-    }
-    const auto* engineEvent = static_cast<TEngineEvent*>(event);
-    // A cancelled run may still have messages queued when the next one starts.
-    if (engineEvent->RunNumber == FRunNumber)
-        HandleEngineMessage(engineEvent->Message);
-}
-
-void TMainForm::HandleEngineMessage(const TEngineMessage& message) {
-    switch (message.Msg) {
-    case kMsgProgress:
-        HandleProgress(message);
-        break;
-    case kMsgSuccess:
-        HandleTaskDone(message);
-        break;
-    case kMsgError:
-        HandleError(message);
-        break;
-    case kMsgFinish:
-        HandleFinish(message);
-        break;
-    case kMsgWarning:
-        HandleWarning(message);
-        break;
-    default:
-        break;
-    }
-}
-
-void TMainForm::HandleProgress(const TEngineMessage& message) {
-    const int index = static_cast<int>(message.WParam & 0xFFFF);
-    const int count = static_cast<int>((message.WParam >> 16) & 0xFFFF);
-    const int percent = static_cast<int>(message.LParam);
-    if (FConsole) {
-        FConsole->Update(percent);
-        return;
-    }
-    lblStatus->setText(QString("%1 / %2: %3%").arg(index + 1).arg(count).arg(percent));
-}
-
-void TMainForm::HandleTaskDone(const TEngineMessage& message) {
-    if (App().CmdLineMode) {
-        if (FConsole)
-            FConsole->Finish();
-        std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
-        Terminate(kExitOk);
-        return;
-    }
-    lblStatus->setText(QString("%1: 100%").arg(message.LParam + 1));
-}
-
-void TMainForm::HandleError(const TEngineMessage& message) {
-    const std::string text = message.Text;
-    if (FConsole)
-        FConsole->Finish();
-    if (text != kUserCancel)
-        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning, 1);
-    if (App().CmdLineMode)
-        Terminate(kExitConvertFailed);
-}
-
-void TMainForm::HandleWarning(const TEngineMessage& message) {
-    MsgOut("Warning: " + message.Text);
-    if (!App().CmdLineMode)
-        return;
-    if (FConsole)
-        FConsole->Finish();
-    std::cerr << "loopcast: warning: " << message.Text << std::endl;
-}
-
-void TMainForm::HandleFinish(const TEngineMessage& message) {
-    if (App().CmdLineMode) {
-        // Reached without a task done only when nothing was written.
-        if (!FTerminating) {
-            std::cerr << "loopcast: nothing was converted" << std::endl;
-            Terminate(kExitConvertFailed);
-        }
-        return;
-    }
-    if (message.WParam <= 0)
-        return;
-    if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", kMbYesNo,
-               kMbIconQuestion, 1) != kIdYes)
-        return;
-    const TAxTask* task = FProject->GetCheckedTask(static_cast<int>(message.LParam));
-    if (!task && FProject->Tasks.Count() > 0)
-        task = FProject->Tasks.Items(0);
-    if (task)
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(FProject->GetOutputFolder(*task))));
-}
-
-void TMainForm::Terminate(int exitCode) {
-    if (FTerminating)
-        return;
-    FTerminating = true;
-    if (FStopSignal != 0) {
-        if (FConsole)
-            FConsole->Finish();
-        std::cerr << "loopcast: stopped by " << TSignalWatcher::NameOf(FStopSignal)
-                  << " (a running conversion is cancelled and its temporary files removed)"
-                  << std::endl;
-    }
-    // Queued, so that a request made before the event loop runs still ends it.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
-        Qt::QueuedConnection);
-}
-
-std::string TMainForm::CommandLineOutput() const {
-    if (!FCmdTask)
-        return {};
-    return FCmdImageMode ? FProject->GetOutputFolder(*FCmdTask)
-                         : FProject->GetOutputFile(*FCmdTask);
-}
-
-bool TMainForm::PrepareCommandLineTask() {
-    const TApp& app = App();
-    try {
-        FCmdTask = &FProject->AddTask(app.CmdInputFile);
-    } catch (const EConvertError& error) {
-        MsgBox(error.what(), kMbOk, kMbIconError, 1);
-        Terminate(kExitBadInput);
-        return false;
-    }
-    FCmdTask->Checked = true;
-    if (!app.CmdOutput.empty()) {
-        if (app.CmdImageFormat.empty()) {
-            FCmdTask->Title = FileNameWithoutExt(app.CmdOutput);
-            FProject->OutputDir = ExtractFilePath(app.CmdOutput);
-        } else {
-            FProject->OutputDir = AddDirChar(app.CmdOutput);
-        }
-        FProject->UseInputDir = false;
-        if (app.CmdImageFormat.empty()) {
-            const uint8_t id = FormatFromExtension(ExtractFileExt(app.CmdOutput));
-            if (!IsFormatOffered(id)) {
-                MsgBox("Unsupported output file type: " + app.CmdOutput + " (use " +
-                           OfferedExtensionsText() + ")",
-                       kMbOk, kMbIconError, 1);
-                Terminate(kExitBadFormat);
-                return false;
-            }
-            SetVideoFormat(*FCmdTask, id, FCmdTask->VideoQuality, true);
-            UpdateOutputValues(*FCmdTask);
-        }
-    }
-    if (!app.CmdImageFormat.empty()) {
-        FCmdTask->ImageFormat = ImageTypeFromKeyword(app.CmdImageFormat).value_or(itBMP);
-        FCmdTask->ImageQuality = static_cast<uint8_t>(app.CmdImageQuality & 0xFF);
-    }
+bool TMainForm::GetResizeBorders(TResizeBorders& borders) const {
+    const int corner = Scaled(16);
+    borders = {Scaled(8), Scaled(8), Scaled(4), Scaled(8), corner, corner,
+               corner,    corner,    corner,    corner,    corner, corner};
     return true;
 }
 
-void TMainForm::RunCommandLine() {
-    if (!PrepareCommandLineTask())
-        return;
-    FCmdImageMode = !App().CmdImageFormat.empty();
-    FConsole = std::make_unique<TConsoleProgress>(std::cerr, ExtractFileName(App().CmdInputFile),
-                                                  isatty(STDERR_FILENO) == 1);
-    StartConvert(FCmdImageMode, nullptr);
+void TMainForm::AdjustLayout() {
+    ArrangeChromeImages(imgLeft, imgRight, imgTop, imgBottom, imgTopLeft, imgTopRight,
+                        imgBottomLeft, imgBottomRight);
+    const int cw = width(), ch = height();
+    logoAM->move(16, 9);
+    lblTitle->move(lblTitle->x(), 9);
+    for (TsknButton* button : {btnMin, btnMax, btnCloseMe, btnRestore})
+        button->move(button->x(), 8);
+    for (TsknButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown, btnOption})
+        button->move(button->x(), 31);
+    imgSeparator->move(imgSeparator->x(), 28);
+    btnHelp->move(btnHelp->x(), 37);
+    pnlClient->setGeometry(14, 74, cw - 24, ch - 199);
+    pnlClient->setSizes({Scaled(kListWidth), pnlClient->width() - Scaled(kListWidth)});
+    FOutputPanel->AdjustLayout(ch);
+    FConvertControl->AdjustLayout(cw, ch);
+}
+
+void TMainForm::WindowStateChanged() {
+    (IsMaximised() ? btnRestore : btnMax)->raise();
+}
+
+bool TMainForm::FormCloseQuery() {
+    return !Converting() || FConvertControl->AskCancel();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    if (!FShownOnce) {
+        FShownOnce = true;
+        move(GetWorkArea().center() - rect().center());
+    }
+    TBaseForm::showEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace loopconv

@@ -1,22 +1,28 @@
 #pragma once
 
-#include "NotifyTarget.h"
 #include "project/AxProj.h"
-
-#include <QMainWindow>
+#include "shell/BaseFrm.h"
 
 #include <memory>
 
 class QLabel;
+class QMenu;
+class QSplitter;
 
 namespace loopconv {
 
-class TConsoleProgress;
-class TQtNotifyTarget;
+class TConvertControl;
+class TFileDropTarget;
+class TOutputPanel;
+class TPreviewPlayer;
+class TSkinImage;
+class TTaskListView;
+class TsknButton;
 
-// The main window. Owns the project for the whole run and handles the engine's messages of
-// the current run; messages of an earlier run that arrive late are dropped.
-class TMainForm : public QMainWindow {
+// The main window: its own skinned frame, title bar and toolbar, the task area (task list
+// left, preview right), the output panel and the conversion control below. Owns the project
+// for the whole run; the regions are collaborators it creates and places.
+class TMainForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -24,43 +30,74 @@ public:
     ~TMainForm() override;
 
     TAxProj& Project() { return *FProject; }
+    TTaskListView* TaskList() const { return pnlLeft; }
+    bool Converting() const;
 
-    // The unattended conversion of the file named on the command line; the window stays
-    // hidden and the end of the run ends the program.
+    // The unattended conversion of the file named on the command line.
     void RunCommandLine();
     // Another instance was started: bring this window to the front.
     void ActivateFromOtherInstance();
-    // SIGINT, SIGTERM or SIGHUP: the run is cancelled as Stop would (freeing the project
-    // waits for the worker, whose jobs remove their temporary files) and the program ends
+    // Files handed over by a file manager (--add) or another instance: added as dropped
+    // files are, unless a conversion runs.
+    void AddFilesFromOutside(const QStringList& names);
+    // SIGINT, SIGTERM or SIGHUP: the run is cancelled as Stop would and the program ends
     // with 128 + signal.
     void StopBySignal(int signal);
 
+    bool GetResizeBorders(TResizeBorders& borders) const override;
+
+public slots:
+    void btnHelpClick();
+    void About1Click();
+
 protected:
-    void customEvent(QEvent* event) override;
+    void AdjustLayout() override;
+    void WindowStateChanged() override;
+    void closeEvent(QCloseEvent* event) override;
+    // Centred on the screen's work area the first time it is shown.
+    void showEvent(QShowEvent* event) override;
+    // False while a conversion runs and the user keeps it going.
+    bool FormCloseQuery();
 
 private:
-    void HandleEngineMessage(const TEngineMessage& message);
-    void HandleProgress(const TEngineMessage& message);
-    void HandleTaskDone(const TEngineMessage& message);
-    void HandleError(const TEngineMessage& message);
-    void HandleFinish(const TEngineMessage& message);
-    void HandleWarning(const TEngineMessage& message);
-    // Starts a run of the checked tasks with a fresh run number.
-    void StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt);
-    bool PrepareCommandLineTask();
-    // Ends the program with exitCode once the event loop runs; later requests are ignored.
-    void Terminate(int exitCode);
-    std::string CommandLineOutput() const;
+    void CreateFrame();
+    void CreateTitleBar();
+    void CreateToolbar();
+    void CreateTaskArea();
+    void CreateHelpMenu();
+    TsknButton* NewToolButton(const char* name, const char* art, int left, const QString& hint);
 
     std::unique_ptr<TAxProj> FProject;
-    std::shared_ptr<TQtNotifyTarget> FRunTarget;
-    int FRunNumber = 0;
-    bool FTerminating = false;
-    int FStopSignal = 0;
-    TAxTask* FCmdTask = nullptr;
-    bool FCmdImageMode = false;
-    std::unique_ptr<TConsoleProgress> FConsole;
-    QLabel* lblStatus;
+    TSkinImage* imgLeft;
+    TSkinImage* imgRight;
+    TSkinImage* imgTop;
+    TSkinImage* imgBottom;
+    TSkinImage* imgTopLeft;
+    TSkinImage* imgTopRight;
+    TSkinImage* imgBottomLeft;
+    TSkinImage* imgBottomRight;
+    TSkinImage* logoAM;
+    QLabel* lblTitle;
+    TsknButton* btnMin;
+    TsknButton* btnMax;
+    TsknButton* btnRestore;
+    TsknButton* btnCloseMe;
+    TsknButton* btnAdd;
+    TsknButton* btnRemove;
+    TsknButton* btnRemoveAll;
+    TsknButton* btnUp;
+    TsknButton* btnDown;
+    TSkinImage* imgSeparator;
+    TsknButton* btnOption;
+    TsknButton* btnHelp;
+    QSplitter* pnlClient;
+    TTaskListView* pnlLeft;
+    TPreviewPlayer* pnlRight;
+    TOutputPanel* FOutputPanel;
+    TConvertControl* FConvertControl;
+    QMenu* pmHelp;
+    TFileDropTarget* FDropTarget = nullptr;
+    bool FShownOnce = false;
 };
 
 } // namespace loopconv

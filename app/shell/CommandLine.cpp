@@ -64,4 +64,10 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
+std::vector<std::string> FilesToAdd(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != kAddOption)
+        return {};
+    return {args.begin() + 1, args.end()};
+}
+
 } // namespace loopconv

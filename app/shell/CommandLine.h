@@ -23,4 +23,9 @@ bool IsImageFormatKeyword(const std::string& text);
 // is a missing one when a keyword is given.
 TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 
+// "--add FILE..." (how the desktop entry starts the program): the files to put into the task
+// list of a normal start. "--add" names no file, so such a start is never unattended.
+inline constexpr const char* kAddOption = "--add";
+std::vector<std::string> FilesToAdd(const std::vector<std::string>& args);
+
 } // namespace loopconv

@@ -7,6 +7,9 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <cstring>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,8 +22,16 @@ constexpr int kConnectAttempts = 30;
 constexpr int kConnectWaitMs = 100;
 constexpr int kIoWaitMs = 1000;
 
+// One line per file to add ("add " + the path's UTF-8 in base64, so that any character may be
+// in a path), then the activation message.
+constexpr const char* kAddPrefix = "add ";
+
 QByteArray ActivateMessage() {
     return QByteArray::number(kMsgActivateInstance) + '\n';
+}
+
+QByteArray AddFileLine(const std::string& path) {
+    return QByteArray(kAddPrefix) + QByteArray::fromStdString(path).toBase64() + '\n';
 }
 
 } // namespace
@@ -57,9 +68,10 @@ bool TInstanceLock::TryAcquire() {
     return true;
 }
 
-TInstanceServer::TInstanceServer(std::string socketPath, std::function<void()> onActivate)
+TInstanceServer::TInstanceServer(std::string socketPath, std::function<void()> onActivate,
+                                 std::function<void(const std::vector<std::string>&)> onAddFiles)
     : FSocketPath(std::move(socketPath)), FOnActivate(std::move(onActivate)),
-      FServer(new QLocalServer(this)) {
+      FOnAddFiles(std::move(onAddFiles)), FServer(new QLocalServer(this)) {
     connect(FServer, &QLocalServer::newConnection, this, &TInstanceServer::AcceptConnection);
 }
 
@@ -72,17 +84,29 @@ bool TInstanceServer::Listen() {
 void TInstanceServer::AcceptConnection() {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto readLines = [this, socket] {
-            while (socket->canReadLine())
-                if (socket->readLine().trimmed().toInt() == kMsgActivateInstance && FOnActivate)
-                    FOnActivate();
+        auto files = std::make_shared<std::vector<std::string>>();
+        const auto readLines = [this, socket, files] {
+            while (socket->canReadLine()) {
+                const QByteArray line = socket->readLine().trimmed();
+                if (line.startsWith(kAddPrefix)) {
+                    files->push_back(
+                        QByteArray::fromBase64(line.mid(int(strlen(kAddPrefix)))).toStdString());
+                } else if (line.toInt() == kMsgActivateInstance) {
+                    if (!files->empty() && FOnAddFiles)
+                        FOnAddFiles(*files);
+                    files->clear();
+                    if (FOnActivate)
+                        FOnActivate();
+                }
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, readLines);
         readLines(); // what arrived before the connection was taken
     }
 }
 
-bool SignalRunningInstance(const std::string& socketPath) {
+bool SignalRunningInstance(const std::string& socketPath,
+                           const std::vector<std::string>& filesToAdd) {
     QLocalSocket socket;
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         socket.connectToServer(QString::fromStdString(socketPath));
@@ -92,6 +116,8 @@ bool SignalRunningInstance(const std::string& socketPath) {
     }
     if (socket.state() != QLocalSocket::ConnectedState)
         return false;
+    for (const std::string& file : filesToAdd)
+        socket.write(AddFileLine(file));
     socket.write(ActivateMessage());
     const bool sent = socket.waitForBytesWritten(kIoWaitMs);
     socket.disconnectFromServer();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLocalServer;
 
@@ -37,11 +38,13 @@ private:
 };
 
 // The running instance's end of the signal: listens on the socket and calls OnActivate on the
-// main thread for every kMsgActivateInstance received. Start only while holding the lock.
+// main thread for every kMsgActivateInstance received, after OnAddFiles with the files the
+// second instance was asked to add (if any). Start only while holding the lock.
 class TInstanceServer : public QObject {
     Q_OBJECT
 public:
-    TInstanceServer(std::string socketPath, std::function<void()> onActivate);
+    TInstanceServer(std::string socketPath, std::function<void()> onActivate,
+                    std::function<void(const std::vector<std::string>&)> onAddFiles = {});
     bool Listen();
 
 private:
@@ -49,11 +52,14 @@ private:
 
     std::string FSocketPath;
     std::function<void()> FOnActivate;
+    std::function<void(const std::vector<std::string>&)> FOnAddFiles;
     QLocalServer* FServer;
 };
 
-// The second instance's end: sends kMsgActivateInstance. The first instance may still be
-// starting, so connecting is retried for a while. False when nobody answered.
-bool SignalRunningInstance(const std::string& socketPath);
+// The second instance's end: hands over the files to add, then sends kMsgActivateInstance.
+// The first instance may still be starting, so connecting is retried for a while. False when
+// nobody answered.
+bool SignalRunningInstance(const std::string& socketPath,
+                           const std::vector<std::string>& filesToAdd = {});
 
 } // namespace loopconv

@@ -1,16 +1,20 @@
 #include "mainwindow/MainFrm.h"
 #include "project/AxConfig.h"
 #include "shell/AxApp.h"
+#include "shell/CommandLine.h"
 #include "shell/ExitCodes.h"
 #include "shell/InstanceGuard.h"
 #include "shell/MsgBox.h"
 #include "shell/PlatformChoice.h"
+#include "shell/SkinArt.h"
 #include "shell/SyncWakeHook.h"
 
 #include "util/InputFile.h"
 #include "util/SignalWatcher.h"
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,7 +54,15 @@ int ReportMissingInstallInfo(const TApp& app) {
 
 constexpr int kSignalPollMs = 100;
 
-int RunMainWindow(TApp& app, const TSignalWatcher& signalWatcher) {
+QStringList QtStrings(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
+
+int RunMainWindow(TApp& app, const TSignalWatcher& signalWatcher,
+                  const std::vector<std::string>& filesToAdd) {
     TMainForm form;
     // The watcher's thread may not touch the window; the event loop looks for its signal.
     QTimer signalPoll;
@@ -63,9 +75,17 @@ int RunMainWindow(TApp& app, const TSignalWatcher& signalWatcher) {
         form.RunCommandLine();
         return QApplication::exec();
     }
-    TInstanceServer server(InstanceSocketPath(), [&form] { form.ActivateFromOtherInstance(); });
+    TInstanceServer server(
+        InstanceSocketPath(), [&form] { form.ActivateFromOtherInstance(); },
+        [&form](const std::vector<std::string>& files) {
+            form.AddFilesFromOutside(QtStrings(files));
+        });
     server.Listen();
     form.show();
+    if (!filesToAdd.empty())
+        QMetaObject::invokeMethod(
+            &form, [&form, &filesToAdd] { form.AddFilesFromOutside(QtStrings(filesToAdd)); },
+            Qt::QueuedConnection);
     return QApplication::exec();
 }
 
@@ -80,6 +100,8 @@ int main(int argc, char** argv) {
     TApp app(args);
     SetApp(&app);
     QApplication::setApplicationDisplayName(QString::fromStdString(app.GetAppTitle()));
+    QApplication::setDesktopFileName(QStringLiteral("loopcast"));
+    QApplication::setWindowIcon(ProgramIcon());
     SetMsgBoxConsole(app.CmdLineMode);
     InstallMsgBoxHook();
     const TSyncWakeHook syncWakeHook;
@@ -90,13 +112,13 @@ int main(int argc, char** argv) {
     if (!app.CmdLineMode && noDisplay) {
         exitCode = RefuseWindowWithoutDisplay(args);
     } else if (!app.CmdLineMode && !app.CheckSingleInstance()) {
-        SignalRunningInstance(InstanceSocketPath());
+        SignalRunningInstance(InstanceSocketPath(), FilesToAdd(args));
     } else if (!app.HasInstallInfo()) {
         exitCode = ReportMissingInstallInfo(app);
     } else {
         Config().Load();
         app.SyncInstallGUID();
-        exitCode = RunMainWindow(app, signalWatcher);
+        exitCode = RunMainWindow(app, signalWatcher, FilesToAdd(args));
     }
     SetApp(nullptr);
     return exitCode;

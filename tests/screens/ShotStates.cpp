@@ -1,0 +1,57 @@
+#include "ShotStates.h"
+
+#include "dialogs/AboutFrm.h"
+#include "mainwindow/MainFrm.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+using namespace loopconv;
+
+namespace {
+
+// A few input files of different kinds, made here so the shot needs nothing outside.
+QStringList MakeInputs(const QString& folder) {
+    const QString sample = QStringLiteral(LOOPCAST_SOURCE_DIR "/app/resources/sample/sample.gif");
+    QStringList files;
+    for (const char* name : {"dancing-banner.gif", "loading-spinner.gif", "party-parrot.gif"}) {
+        const QString file = folder + name;
+        QFile::copy(sample, file);
+        files << file;
+    }
+    QImage still(320, 240, QImage::Format_RGB32);
+    still.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter(&still).fillRect(40, 40, 120, 80, QColor(0xf2, 0xb1, 0x34));
+    const QString png = folder + "title-card.png";
+    still.save(png);
+    files << png;
+    return files;
+}
+
+QWidget* MainEmpty(TShotContext& context) {
+    return context.MainForm;
+}
+
+QWidget* MainWithTasks(TShotContext& context) {
+    context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    return context.MainForm;
+}
+
+QWidget* AboutBox(TShotContext& context) {
+    auto* about = new TAboutForm(context.MainForm);
+    about->CentreOnOwner();
+    about->show();
+    return about;
+}
+
+} // namespace
+
+const std::vector<TShotState>& ShotStates() {
+    static const std::vector<TShotState> states{
+        {"main-empty", MainEmpty},
+        {"main-tasks", MainWithTasks},
+        {"about", AboutBox},
+    };
+    return states;
+}
