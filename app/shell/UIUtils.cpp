@@ -1,6 +1,6 @@
 #include "shell/UIUtils.h"
 
-#include "project/OfferedFormats.h"
+#include "OfferedFormats.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

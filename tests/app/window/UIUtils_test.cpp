@@ -1,6 +1,6 @@
 #include "WindowTestEnv.h"
 
-#include "project/OfferedFormats.h"
+#include "OfferedFormats.h"
 #include "shell/UIUtils.h"
 #include "vidpak/VideoFormat.h"
 
