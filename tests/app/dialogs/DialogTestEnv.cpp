@@ -1,0 +1,88 @@
+#include "DialogTestEnv.h"
+
+#include "project/AxConfig.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace loopconv;
+
+namespace {
+
+QApplication& TestApp() {
+    static int argc = 1;
+    static char name[] = "test_app_dialogs";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TDialogTestEnv::TDialogTestEnv() {
+    TestApp();
+    setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
+    ResetConfig(nullptr);
+    TPickers answers;
+    answers.OpenFile = [this](QWidget*, const QString&, const QString& start, const QString&) {
+        ++PickerCalls;
+        AskedStart = start;
+        return NextFile;
+    };
+    answers.SelectFolder = [this](QWidget*, const QString&, const QString& start) {
+        ++PickerCalls;
+        AskedStart = start;
+        return NextFolder;
+    };
+    answers.PickColour = [this](QWidget*, const QColor&) {
+        ++PickerCalls;
+        return NextColour;
+    };
+    FSystemPickers = SetPickers(answers);
+}
+
+TDialogTestEnv::~TDialogTestEnv() {
+    SetPickers(FSystemPickers);
+    ResetConfig(nullptr);
+}
+
+std::string TDialogTestEnv::Gif(const std::string& name, int width, int height) const {
+    testing_support::TTestGif gif{width, height, {0x0000FF, 0xFF0000}, 1, {}};
+    gif.Frames.push_back(testing_support::SolidFrame(0, 0, width, height, 0));
+    const std::string path = Dir.File(name);
+    testing_support::WriteTestGif(path, gif);
+    return path;
+}
+
+void ClickOn(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}
+
+void TypeInto(QWidget* edit, const QString& text) {
+    QWidget* target = edit;
+    if (auto* combo = qobject_cast<QComboBox*>(edit))
+        target = combo->lineEdit();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Delete);
+    if (auto* line = qobject_cast<QLineEdit*>(target); line && !line->inputMask().isEmpty())
+        QTest::keyClick(target, Qt::Key_Home);
+    QTest::keyClicks(target, text);
+    QTest::keyClick(target, Qt::Key_Tab);
+}
+
+void ChooseItem(QWidget* combo, int index) {
+    auto* box = qobject_cast<QComboBox*>(combo);
+    combo->setFocus();
+    // Home, then Down to the item: each step is a user's change of the selection.
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < index && box->currentIndex() < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
