@@ -16,7 +16,8 @@ namespace loopconv {
 
 namespace {
 
-const QString kDurationMask = QStringLiteral("99:99:99.999;_");
+// "99:99:99.999" of the window design: every digit optional, which Qt writes as 0.
+const QString kDurationMask = QStringLiteral("00:00:00.000;_");
 
 } // namespace
 

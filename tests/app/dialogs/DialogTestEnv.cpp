@@ -1,12 +1,18 @@
 #include "DialogTestEnv.h"
 
 #include "project/AxConfig.h"
+#include "project/UserFolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -29,6 +35,7 @@ QApplication& TestApp() {
 TDialogTestEnv::TDialogTestEnv() {
     TestApp();
     setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
+    QDir().mkpath(QString::fromStdString(GetUserDataFolder()));
     ResetConfig(nullptr);
     TPickers answers;
     answers.OpenFile = [this](QWidget*, const QString&, const QString& start, const QString&) {
@@ -61,8 +68,17 @@ std::string TDialogTestEnv::Gif(const std::string& name, int width, int height) 
     return path;
 }
 
+void ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
 void ClickOn(QWidget* control) {
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    // Check boxes and radio buttons take clicks on their mark and caption only.
+    const bool marked = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+    const QPoint spot = marked ? QPoint(6, control->height() / 2) : control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, spot);
 }
 
 void TypeInto(QWidget* edit, const QString& text) {

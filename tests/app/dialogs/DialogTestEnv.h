@@ -35,6 +35,8 @@ private:
     loopconv::TPickers FSystemPickers;
 };
 
+// Shows the window and makes it the active one, so that it takes the keyboard.
+void ShowActive(QWidget* window);
 // A real click on a control, and a key typed into the focused one.
 void ClickOn(QWidget* control);
 // Replaces an edit's (or editable combo's) text by typing it, then leaves it with Tab.
