@@ -19,8 +19,7 @@ class TButtonEdit;
 // The dialogs' controls at their design places (pixels at 96 per inch, inside `parent`),
 // named as in the window designs so that scaling, skins and tests find them. Rows are 22
 // pixels high; a label's text sits on the middle of its row.
-QLabel* NewRowLabel(QWidget* parent, const char* name, const QString& caption,
-                    const QRect& design);
+QLabel* NewRowLabel(QWidget* parent, const char* name, const QString& caption, const QRect& design);
 // A fixed list, or an editable box when `editable`.
 QComboBox* NewComboBox(QWidget* parent, const char* name, const QRect& design,
                        const QStringList& items = {}, bool editable = false);

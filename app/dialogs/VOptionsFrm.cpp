@@ -62,8 +62,8 @@ void TVOptionsForm::CreateFormatRows() {
     NewRowLabel(group, "lblVQuality", QStringLiteral("Video quality"), {14, 54, 90, 22});
     cbVQuality =
         NewComboBox(group, "cbVQuality", {106, 54, 100, 22}, {"Low", "Middle", "High", "Custom"});
-    lblBitrate = NewRowLabel(group, "lblBitrate", QStringLiteral("Video bitrate"),
-                             {220, 54, 72, 22});
+    lblBitrate =
+        NewRowLabel(group, "lblBitrate", QStringLiteral("Video bitrate"), {220, 54, 72, 22});
     edtBitrate = NewNumberEdit(group, "edtBitrate", {294, 54, 70, 22}, kKbpsDigits);
     edtBitrate->setText(QStringLiteral("0"));
     lblKbps = NewRowLabel(group, "lblKbps", QStringLiteral("kbps"), {368, 54, 30, 22});

@@ -52,8 +52,7 @@ TVOutputAudioTab::TVOutputAudioTab(QWidget* parent) : QWidget(parent) {
 }
 
 void TVOutputAudioTab::CreateMusicRows() {
-    cbxMusic =
-        NewCheckBox(this, "cbxMusic", QStringLiteral("Background music"), {14, 10, 200, 22});
+    cbxMusic = NewCheckBox(this, "cbxMusic", QStringLiteral("Background music"), {14, 10, 200, 22});
     gbMusic = NewGroupBox(this, "gbMusic", QString(), {10, 36, 383, 140});
     NewRowLabel(gbMusic, "lblMusic", QStringLiteral("Music file"), {12, 14, 76, 22});
     edtMusic = NewButtonEdit(gbMusic, "edtMusic", {90, 14, 280, 22});
@@ -64,8 +63,8 @@ void TVOutputAudioTab::CreateEncodingRows() {
     NewRowLabel(gbMusic, "lblACoder", QStringLiteral("Encoder"), {12, 72, 76, 22});
     cbACoder = NewComboBox(gbMusic, "cbACoder", {90, 72, 110, 22});
     NewRowLabel(gbMusic, "lblChannel", QStringLiteral("Channels"), {206, 72, 56, 22});
-    cbChannel = NewComboBox(gbMusic, "cbChannel", {262, 72, 108, 22},
-                            {"Single Channel", "Double Channel"});
+    cbChannel =
+        NewComboBox(gbMusic, "cbChannel", {262, 72, 108, 22}, {"Single Channel", "Double Channel"});
     NewRowLabel(gbMusic, "lblAudioBitrate", QStringLiteral("Bitrate"), {12, 102, 76, 22});
     edtAudioBitrate = NewNumberEdit(gbMusic, "edtAudioBitrate", {90, 102, 70, 22}, kRateDigits);
     NewRowLabel(gbMusic, "lblAudioKbps", QStringLiteral("kbps"), {164, 102, 30, 22});

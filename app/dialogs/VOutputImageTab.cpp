@@ -18,10 +18,10 @@ TVOutputImageTab::TVOutputImageTab(QWidget* parent) : QWidget(parent) {
     NewRowLabel(this, "lblQuality", QStringLiteral("Image quality"), {14, 44, 84, 22});
     cbQuality = NewComboBox(this, "cbQuality", {100, 44, 64, 22},
                             {"100", "90", "85", "80", "70", "60"}, true);
-    QLabel* note = NewRowLabel(
-        this, "lblImageNote",
-        QStringLiteral("Used when the frames are extracted as an image sequence."),
-        {14, 80, 374, 22});
+    QLabel* note =
+        NewRowLabel(this, "lblImageNote",
+                    QStringLiteral("Used when the frames are extracted as an image sequence."),
+                    {14, 80, 374, 22});
     note->setEnabled(false);
 }
 

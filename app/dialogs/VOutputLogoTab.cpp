@@ -29,10 +29,9 @@ const QString kLogoFilter =
 TVOutputLogoTab::TVOutputLogoTab(QWidget* parent) : QWidget(parent) {
     setObjectName("tsLogo");
     CreateLogoRows();
-    QLabel* note =
-        NewRowLabel(this, "lblLogoNote",
-                    QStringLiteral("Note: Logo setting will take effect to all tasks"),
-                    {14, 156, 374, 22});
+    QLabel* note = NewRowLabel(this, "lblLogoNote",
+                               QStringLiteral("Note: Logo setting will take effect to all tasks"),
+                               {14, 156, 374, 22});
     note->setEnabled(false);
     EnableChildren(gbLogo, false);
     connect(cbLogo, &QCheckBox::toggled, this, &TVOutputLogoTab::cbLogoClick);
@@ -45,9 +44,8 @@ void TVOutputLogoTab::CreateLogoRows() {
     NewRowLabel(gbLogo, "lblLogo", QStringLiteral("Picture"), {12, 14, 76, 22});
     edtLogo = NewButtonEdit(gbLogo, "edtLogo", {90, 14, 280, 22});
     NewRowLabel(gbLogo, "lblLogoPos", QStringLiteral("Position"), {12, 44, 76, 22});
-    cbLogoPos =
-        NewComboBox(gbLogo, "cbLogoPos", {90, 44, 120, 22},
-                    {"Top Left", "Top Right", "Bottom Left", "Bottom Right", "Center"});
+    cbLogoPos = NewComboBox(gbLogo, "cbLogoPos", {90, 44, 120, 22},
+                            {"Top Left", "Top Right", "Bottom Left", "Bottom Right", "Center"});
     NewRowLabel(gbLogo, "lblLogoMarginX", QStringLiteral("Margin X"), {12, 74, 76, 22});
     edtLogoMarginX = NewNumberEdit(gbLogo, "edtLogoMarginX", {90, 74, 56, 22}, kMarginDigits);
     NewRowLabel(gbLogo, "lblLogoPxX", QStringLiteral("px"), {150, 74, 20, 22});
@@ -78,8 +76,8 @@ void TVOutputLogoTab::cbLogoClick() {
 }
 
 void TVOutputLogoTab::edtLogoButtonClick() {
-    const QString file = PickOpenFile(window(), QStringLiteral("Select logo picture"),
-                                      edtLogo->text(), kLogoFilter);
+    const QString file =
+        PickOpenFile(window(), QStringLiteral("Select logo picture"), edtLogo->text(), kLogoFilter);
     if (!file.isEmpty())
         edtLogo->setText(file);
 }

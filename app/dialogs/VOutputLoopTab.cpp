@@ -23,19 +23,18 @@ const QString kDurationMask = QStringLiteral("00:00:00.000;_");
 
 TVOutputLoopTab::TVOutputLoopTab(QWidget* parent) : QWidget(parent) {
     setObjectName("tsLoop");
-    rbLoopOutput = NewRadioButton(this, "rbLoopOutput",
-                                  QStringLiteral("Loop (specify output duration)"),
-                                  {14, 14, 300, 22});
+    rbLoopOutput = NewRadioButton(
+        this, "rbLoopOutput", QStringLiteral("Loop (specify output duration)"), {14, 14, 300, 22});
     edtDuration = new QLineEdit(this);
     edtDuration->setObjectName("edtDuration");
     edtDuration->setGeometry(34, 40, 96, 22);
     edtDuration->setInputMask(kDurationMask);
-    lblDurationHint = NewRowLabel(this, "lblDurationHint",
-                                  QStringLiteral("hours:minutes:seconds.milliseconds"),
-                                  {138, 40, 250, 22});
+    lblDurationHint =
+        NewRowLabel(this, "lblDurationHint", QStringLiteral("hours:minutes:seconds.milliseconds"),
+                    {138, 40, 250, 22});
     lblDurationHint->setEnabled(false);
-    rbLoopTimes = NewRadioButton(this, "rbLoopTimes",
-                                 QStringLiteral("Loop (specify replay times)"), {14, 76, 300, 22});
+    rbLoopTimes = NewRadioButton(this, "rbLoopTimes", QStringLiteral("Loop (specify replay times)"),
+                                 {14, 76, 300, 22});
     cbLoopTimes =
         NewComboBox(this, "cbLoopTimes", {34, 102, 64, 22}, {"0", "1", "2", "3", "4"}, true);
     rbNoLoop = NewRadioButton(this, "rbNoLoop", QStringLiteral("No loop"), {14, 138, 300, 22});
@@ -58,7 +57,7 @@ void TVOutputLoopTab::Load(const TAxTask& task) {
 }
 
 void TVOutputLoopTab::Store(TAxTask& task) const {
-    task.LoopMode = rbLoopOutput->isChecked() ? kLoopToDuration
+    task.LoopMode = rbLoopOutput->isChecked()  ? kLoopToDuration
                     : rbLoopTimes->isChecked() ? kLoopTimes
                                                : 0;
     task.Duration = ParseDurationText(edtDuration->text());

@@ -70,8 +70,8 @@ void TVOutputVideoTab::CreateSizeRow() {
 
 void TVOutputVideoTab::CreateQualityRow() {
     NewRowLabel(this, "lblVQuality", QStringLiteral("Quality"), {14, 104, 84, 22});
-    cbVQuality = NewComboBox(this, "cbVQuality", {100, 104, 120, 22},
-                             {"Low", "Middle", "High", "Custom"});
+    cbVQuality =
+        NewComboBox(this, "cbVQuality", {100, 104, 120, 22}, {"Low", "Middle", "High", "Custom"});
     NewRowLabel(this, "lblBitrate", QStringLiteral("Bitrate"), {236, 104, 62, 22});
     edtBitrate = NewNumberEdit(this, "edtBitrate", {300, 104, 56, 22}, kKbpsDigits);
     NewRowLabel(this, "lblKbps", QStringLiteral("kbps"), {360, 104, 30, 22});
@@ -101,8 +101,7 @@ void TVOutputVideoTab::ConnectHandlers() {
     connect(cbFPS, changed, this, &TVOutputVideoTab::RecomputeBitrate);
     connect(edtW, &QLineEdit::editingFinished, this, &TVOutputVideoTab::RecomputeBitrate);
     connect(edtH, &QLineEdit::editingFinished, this, &TVOutputVideoTab::RecomputeBitrate);
-    connect(cbSpeed->lineEdit(), &QLineEdit::editingFinished, this,
-            &TVOutputVideoTab::cbSpeedExit);
+    connect(cbSpeed->lineEdit(), &QLineEdit::editingFinished, this, &TVOutputVideoTab::cbSpeedExit);
     connect(rbBKAudo, &QRadioButton::toggled, this, &TVOutputVideoTab::rbBKClick);
 }
 
@@ -184,8 +183,7 @@ void TVOutputVideoTab::RecomputeBitrate() {
     const int width = RoundUpTo4(StrToIntDef(edtW->text(), 0));
     const int height = RoundUpTo4(StrToIntDef(edtH->text(), 0));
     const int frameRate = StrToIntDef(cbFPS->currentText(), kDefaultFrameRate);
-    const int bitrate =
-        FInfo.VBitrate(width, height, frameRate, static_cast<TVQuality>(quality));
+    const int bitrate = FInfo.VBitrate(width, height, frameRate, static_cast<TVQuality>(quality));
     edtBitrate->setText(QString::number(bitrate / kBitrateUnit));
 }
 

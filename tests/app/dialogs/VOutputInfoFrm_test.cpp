@@ -411,9 +411,8 @@ TEST_F(VOutputInfoForm, ShowReportsWhetherOkWasPressed) {
         ClickOn(form->findChild<QWidget*>("btnOkMe"));
     });
     EXPECT_TRUE(ShowVideoOutputInfo(*Task, Project, nullptr));
-    QTimer::singleShot(0, [] {
-        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-    });
+    QTimer::singleShot(0,
+                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
     EXPECT_FALSE(ShowVideoOutputInfo(*Task, Project, nullptr));
 }
 
