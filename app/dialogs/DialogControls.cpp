@@ -9,22 +9,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTabBar>
 #include <QTabWidget>
 
 namespace loopconv {
 
 namespace {
-
-// Light tabs on the white dialog: the chosen tab joins its page.
-constexpr const char* kPageControlStyle =
-    "QTabBar { font-family: Arial; font-size: 8.25pt; }"
-    "QTabBar::tab { background: #eef1f5; color: #464646; border: 1px solid #c3c9d2;"
-    " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
-    " padding: 4px 14px; margin-right: 2px; }"
-    "QTabBar::tab:selected { background: white; color: #1e2a3c; }"
-    "QTabBar::tab:!selected { margin-top: 2px; }"
-    "QTabBar::tab:hover:!selected { background: #e3e9f1; }";
 
 template <class T> T* Placed(T* control, const char* name, const QRect& design) {
     control->setObjectName(QLatin1String(name));
@@ -81,9 +70,6 @@ QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption
 QTabWidget* NewPageControl(QWidget* parent, const char* name, const QRect& design) {
     auto* pages = Placed(new QTabWidget(parent), name, design);
     pages->setUsesScrollButtons(false);
-    // On the tab bar only: a style sheet on the page control would keep the window's font
-    // from its pages.
-    pages->tabBar()->setStyleSheet(QString::fromLatin1(kPageControlStyle));
     return pages;
 }
 
