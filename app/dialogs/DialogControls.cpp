@@ -1,6 +1,8 @@
 #include "dialogs/DialogControls.h"
 
+#include "shell/UIUtils.h"
 #include "widgets/ButtonEdit.h"
+#include "widgets/Pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +54,17 @@ TButtonEdit* NewButtonEdit(QWidget* parent, const char* name, const QRect& desig
     return Placed(new TButtonEdit(parent), name, design);
 }
 
+TButtonEdit* NewFileEdit(QWidget* parent, const char* name, const QRect& design,
+                         const QString& caption, const QString& filter) {
+    TButtonEdit* edit = NewButtonEdit(parent, name, design);
+    QObject::connect(edit, &TButtonEdit::ButtonClick, edit, [edit, caption, filter] {
+        const QString file = PickOpenFile(edit->window(), caption, edit->text(), filter);
+        if (!file.isEmpty())
+            edit->setText(file);
+    });
+    return edit;
+}
+
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption,
                        const QRect& design) {
     return Placed(new QCheckBox(caption, parent), name, design);
@@ -65,6 +78,12 @@ QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& c
 QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption,
                        const QRect& design) {
     return Placed(new QGroupBox(caption, parent), name, design);
+}
+
+void EnableWithCheckBox(QCheckBox* toggle, QWidget* group) {
+    EnableChildren(group, toggle->isChecked());
+    QObject::connect(toggle, &QCheckBox::toggled, group,
+                     [group](bool checked) { EnableChildren(group, checked); });
 }
 
 QTabWidget* NewPageControl(QWidget* parent, const char* name, const QRect& design) {

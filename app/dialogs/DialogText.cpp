@@ -16,6 +16,7 @@ namespace loopconv {
 namespace {
 
 const QString kKeepOriginal = QStringLiteral("Keep Original");
+constexpr int kBitsPerKbit = 1000;
 constexpr int kDurationFractionDigits = 3;
 constexpr int64_t kMaxDurationHours = 24;
 // More digits than a field of the edit holds, yet far from overflowing the sum.
@@ -36,6 +37,14 @@ int StrToIntDef(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+QString KbpsText(int bitsPerSecond) {
+    return QString::number(bitsPerSecond / kBitsPerKbit);
+}
+
+int BpsFromKbpsText(const QString& text) {
+    return StrToIntDef(text, 0) * kBitsPerKbit;
 }
 
 uint8_t ImageQualityFromText(const QString& text) {

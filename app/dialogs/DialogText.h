@@ -16,6 +16,13 @@ namespace loopconv {
 // A whole number, or fallback when the text (spaces trimmed) is none.
 int StrToIntDef(const QString& text, int fallback);
 
+// Bit rates are kept in bits per second and shown in kbps, in edits of up to kKbpsDigits
+// digits (so that the stored value fits 32 bits).
+inline constexpr int kKbpsDigits = 6;
+QString KbpsText(int bitsPerSecond);
+// Bits per second of the kbps typed; 0 when the text is no number.
+int BpsFromKbpsText(const QString& text);
+
 // JPEG quality of an image sequence: 100 when the text is no number; numbers beyond 1..100
 // are brought into that range (the setting is one byte and the encoder knows no other).
 uint8_t ImageQualityFromText(const QString& text);

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kClientWidth = 461;
 constexpr int kClientHeight = 331;
-constexpr int kKbpsDigits = 6;
-constexpr int kBitrateUnit = 1000;
 
 // The folder as stored: with its trailing delimiter. An empty folder stays empty rather
 // than becoming "/", the file system's root.
@@ -93,7 +91,7 @@ void TVOptionsForm::LoadConfig() {
     SelectVideoFormat(cbVF, static_cast<int>(config.DefVideoFormat()));
     SetValueSilently(cbVQuality, static_cast<int>(config.DefVideoQuality()));
     cbVQualityChange();
-    SetValueSilently(edtBitrate, QString::number(config.DefVideoBitrate() / kBitrateUnit));
+    SetValueSilently(edtBitrate, KbpsText(config.DefVideoBitrate()));
     SetValueSilently(cbFormat, static_cast<int>(config.DefImageFormat()));
     SetValueSilently(cbQuality, QString::number(config.DefImageQuality()));
     if (config.DefUseInputDir())
@@ -108,9 +106,8 @@ void TVOptionsForm::SaveConfig() {
     config.SetDefVideoFormat(static_cast<TVideoFormat>(GetSelectedVideoFormat(cbVF)));
     const int quality = std::max(cbVQuality->currentIndex(), 0);
     config.SetDefVideoQuality(static_cast<TVQuality>(quality));
-    config.SetDefVideoBitrate(quality == static_cast<int>(TVQuality::vqCustom)
-                                  ? StrToIntDef(edtBitrate->text(), 0) * kBitrateUnit
-                                  : 0);
+    config.SetDefVideoBitrate(
+        quality == static_cast<int>(TVQuality::vqCustom) ? BpsFromKbpsText(edtBitrate->text()) : 0);
     config.SetDefImageFormat(static_cast<TGPImageType>(std::max(cbFormat->currentIndex(), 0)));
     config.SetDefImageQuality(ImageQualityFromText(cbQuality->currentText()));
     config.SetDefUseInputDir(rbInput->isChecked());

@@ -5,7 +5,6 @@
 #include "shell/UIUtils.h"
 #include "vidpak/VideoOutputInfo.h"
 #include "widgets/ButtonEdit.h"
-#include "widgets/Pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +19,7 @@ namespace loopconv {
 
 namespace {
 
-constexpr int kRateDigits = 6;
-constexpr int kBitrateUnit = 1000;
+constexpr int kSampleRateDigits = 6;
 const QString kMusicFilter = QStringLiteral("Audio File (*.mp3 *.wav *.wma)");
 
 // The audio encoders are FFmpeg encoder names; the list shows what they write.
@@ -46,16 +44,15 @@ TVOutputAudioTab::TVOutputAudioTab(QWidget* parent) : QWidget(parent) {
     setObjectName("tsAudio");
     CreateMusicRows();
     CreateEncodingRows();
-    EnableChildren(gbMusic, false);
-    connect(cbxMusic, &QCheckBox::toggled, this, &TVOutputAudioTab::cbxMusicClick);
-    connect(edtMusic, &TButtonEdit::ButtonClick, this, &TVOutputAudioTab::edtMusicButtonClick);
+    EnableWithCheckBox(cbxMusic, gbMusic);
 }
 
 void TVOutputAudioTab::CreateMusicRows() {
     cbxMusic = NewCheckBox(this, "cbxMusic", QStringLiteral("Background music"), {14, 10, 200, 22});
     gbMusic = NewGroupBox(this, "gbMusic", QString(), {10, 36, 383, 140});
     NewRowLabel(gbMusic, "lblMusic", QStringLiteral("Music file"), {12, 14, 76, 22});
-    edtMusic = NewButtonEdit(gbMusic, "edtMusic", {90, 14, 280, 22});
+    edtMusic = NewFileEdit(gbMusic, "edtMusic", {90, 14, 280, 22},
+                           QStringLiteral("Select background music"), kMusicFilter);
     cbxLoop = NewCheckBox(gbMusic, "cbxLoop", QStringLiteral("Loop"), {90, 42, 120, 22});
 }
 
@@ -66,10 +63,10 @@ void TVOutputAudioTab::CreateEncodingRows() {
     cbChannel =
         NewComboBox(gbMusic, "cbChannel", {262, 72, 108, 22}, {"Single Channel", "Double Channel"});
     NewRowLabel(gbMusic, "lblAudioBitrate", QStringLiteral("Bitrate"), {12, 102, 76, 22});
-    edtAudioBitrate = NewNumberEdit(gbMusic, "edtAudioBitrate", {90, 102, 70, 22}, kRateDigits);
+    edtAudioBitrate = NewNumberEdit(gbMusic, "edtAudioBitrate", {90, 102, 70, 22}, kKbpsDigits);
     NewRowLabel(gbMusic, "lblAudioKbps", QStringLiteral("kbps"), {164, 102, 30, 22});
     NewRowLabel(gbMusic, "lblSampleRate", QStringLiteral("Sample rate"), {214, 102, 60, 22});
-    edtSampleRate = NewNumberEdit(gbMusic, "edtSampleRate", {276, 102, 70, 22}, kRateDigits);
+    edtSampleRate = NewNumberEdit(gbMusic, "edtSampleRate", {276, 102, 70, 22}, kSampleRateDigits);
     NewRowLabel(gbMusic, "lblHz", QStringLiteral("hz"), {350, 102, 20, 22});
 }
 
@@ -84,7 +81,7 @@ void TVOutputAudioTab::ApplyFormat(const TVideoOutputInfo& info, bool withDefaul
     if (!withDefaults)
         return;
     SetValueSilently(cbChannel, info.DefChannelCount - 1);
-    SetValueSilently(edtAudioBitrate, QString::number(info.DefAudioBitrate / kBitrateUnit));
+    SetValueSilently(edtAudioBitrate, KbpsText(info.DefAudioBitrate));
     SetValueSilently(edtSampleRate, QString::number(info.DefAudioSampleRate));
 }
 
@@ -102,28 +99,17 @@ void TVOutputAudioTab::Load(const TAxTask& task) {
     SetValueSilently(cbxLoop, task.MusicLoop);
     SelectAudioEncoder(task.AudioEncoder);
     SetValueSilently(cbChannel, std::clamp(task.Channels - 1, 0, cbChannel->count() - 1));
-    SetValueSilently(edtAudioBitrate, QString::number(task.AudioBitrate / kBitrateUnit));
+    SetValueSilently(edtAudioBitrate, KbpsText(task.AudioBitrate));
     SetValueSilently(edtSampleRate, QString::number(task.SampleRate));
 }
 
 void TVOutputAudioTab::Store(TAxTask& task) const {
     task.MusicFile = cbxMusic->isChecked() ? edtMusic->text().toStdString() : std::string();
     task.MusicLoop = cbxLoop->isChecked();
-    task.AudioBitrate = StrToIntDef(edtAudioBitrate->text(), 0) * kBitrateUnit;
+    task.AudioBitrate = BpsFromKbpsText(edtAudioBitrate->text());
     task.AudioEncoder = cbACoder->currentData().toString().toStdString();
     task.SampleRate = StrToIntDef(edtSampleRate->text(), 0);
     task.Channels = cbChannel->currentIndex() + 1;
-}
-
-void TVOutputAudioTab::cbxMusicClick() {
-    EnableChildren(gbMusic, cbxMusic->isChecked());
-}
-
-void TVOutputAudioTab::edtMusicButtonClick() {
-    const QString file = PickOpenFile(window(), QStringLiteral("Select background music"),
-                                      edtMusic->text(), kMusicFilter);
-    if (!file.isEmpty())
-        edtMusic->setText(file);
 }
 
 } // namespace loopconv

@@ -31,8 +31,6 @@ public:
 private:
     void CreateMusicRows();
     void CreateEncodingRows();
-    void cbxMusicClick();
-    void edtMusicButtonClick();
     void SelectAudioEncoder(const std::string& codec);
 
     QCheckBox* cbxMusic;

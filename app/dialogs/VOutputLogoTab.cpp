@@ -5,7 +5,6 @@
 #include "project/AxProj.h"
 #include "shell/UIUtils.h"
 #include "widgets/ButtonEdit.h"
-#include "widgets/Pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,16 +32,15 @@ TVOutputLogoTab::TVOutputLogoTab(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("Note: Logo setting will take effect to all tasks"),
                                {14, 156, 374, 22});
     note->setEnabled(false);
-    EnableChildren(gbLogo, false);
-    connect(cbLogo, &QCheckBox::toggled, this, &TVOutputLogoTab::cbLogoClick);
-    connect(edtLogo, &TButtonEdit::ButtonClick, this, &TVOutputLogoTab::edtLogoButtonClick);
+    EnableWithCheckBox(cbLogo, gbLogo);
 }
 
 void TVOutputLogoTab::CreateLogoRows() {
     cbLogo = NewCheckBox(this, "cbLogo", QStringLiteral("Use custom logo"), {14, 10, 200, 22});
     gbLogo = NewGroupBox(this, "gbLogo", QString(), {10, 36, 383, 110});
     NewRowLabel(gbLogo, "lblLogo", QStringLiteral("Picture"), {12, 14, 76, 22});
-    edtLogo = NewButtonEdit(gbLogo, "edtLogo", {90, 14, 280, 22});
+    edtLogo = NewFileEdit(gbLogo, "edtLogo", {90, 14, 280, 22},
+                          QStringLiteral("Select logo picture"), kLogoFilter);
     NewRowLabel(gbLogo, "lblLogoPos", QStringLiteral("Position"), {12, 44, 76, 22});
     cbLogoPos = NewComboBox(gbLogo, "cbLogoPos", {90, 44, 120, 22},
                             {"Top Left", "Top Right", "Bottom Left", "Bottom Right", "Center"});
@@ -69,17 +67,6 @@ void TVOutputLogoTab::Store(TAxProj& project) const {
     project.LogoPosition = static_cast<uint8_t>(std::max(cbLogoPos->currentIndex(), 0));
     project.LogoMarginX = StrToIntDef(edtLogoMarginX->text(), 0);
     project.LogoMarginY = StrToIntDef(edtLogoMarginY->text(), 0);
-}
-
-void TVOutputLogoTab::cbLogoClick() {
-    EnableChildren(gbLogo, cbLogo->isChecked());
-}
-
-void TVOutputLogoTab::edtLogoButtonClick() {
-    const QString file =
-        PickOpenFile(window(), QStringLiteral("Select logo picture"), edtLogo->text(), kLogoFilter);
-    if (!file.isEmpty())
-        edtLogo->setText(file);
 }
 
 } // namespace loopconv

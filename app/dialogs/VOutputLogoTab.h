@@ -24,8 +24,6 @@ public:
 
 private:
     void CreateLogoRows();
-    void cbLogoClick();
-    void edtLogoButtonClick();
 
     QCheckBox* cbLogo;
     QGroupBox* gbLogo;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kDefaultFrameRate = 25;
 constexpr int kSizeDigits = 5;
-constexpr int kKbpsDigits = 6;
-constexpr int kBitrateUnit = 1000;
 
 QColor ColorOf(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -124,7 +122,7 @@ void TVOutputVideoTab::Load(const TAxTask& task) {
     FillFormatLists();
     SetValueSilently(cbVCoder, QString::fromStdString(task.VideoEncoder));
     SetValueSilently(cbVQuality, static_cast<int>(task.VideoQuality));
-    SetValueSilently(edtBitrate, QString::number(task.VideoBitrate / kBitrateUnit));
+    SetValueSilently(edtBitrate, KbpsText(task.VideoBitrate));
     edtBitrate->setEnabled(task.VideoQuality == kQualityCustom);
     SetValueSilently(edtW, QString::number(task.Width));
     SetValueSilently(edtH, QString::number(task.Height));
@@ -143,7 +141,7 @@ void TVOutputVideoTab::Store(TAxTask& task) const {
     task.VideoFormat = static_cast<uint8_t>(GetSelectedVideoFormat(cbVF));
     task.VideoEncoder = cbVCoder->currentText().toStdString();
     task.VideoQuality = static_cast<uint8_t>(cbVQuality->currentIndex());
-    task.VideoBitrate = StrToIntDef(edtBitrate->text(), 0) * kBitrateUnit;
+    task.VideoBitrate = BpsFromKbpsText(edtBitrate->text());
     task.Width = StrToIntDef(edtW->text(), 0);
     task.Height = StrToIntDef(edtH->text(), 0);
     task.SizeMode = static_cast<uint8_t>(cbSize->currentIndex());
@@ -184,7 +182,7 @@ void TVOutputVideoTab::RecomputeBitrate() {
     const int height = RoundUpTo4(StrToIntDef(edtH->text(), 0));
     const int frameRate = StrToIntDef(cbFPS->currentText(), kDefaultFrameRate);
     const int bitrate = FInfo.VBitrate(width, height, frameRate, static_cast<TVQuality>(quality));
-    edtBitrate->setText(QString::number(bitrate / kBitrateUnit));
+    edtBitrate->setText(KbpsText(bitrate));
 }
 
 void TVOutputVideoTab::cbSpeedExit() {

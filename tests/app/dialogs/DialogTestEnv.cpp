@@ -11,8 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -92,6 +91,26 @@ void TypeInto(QWidget* edit, const QString& text) {
         QTest::keyClick(target, Qt::Key_Home);
     QTest::keyClicks(target, text);
     QTest::keyClick(target, Qt::Key_Tab);
+}
+
+void LeaveWithout(QWidget* dialog, TLeaveWay way) {
+    if (way == lwCancel)
+        ClickOn(ControlOf<QWidget>(dialog, "btnCancelMe"));
+    else if (way == lwClose)
+        ClickOn(ControlOf<QWidget>(dialog, "btnCloseMe"));
+    else
+        QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+void AnswerNextModal(bool ok) {
+    QTimer::singleShot(0, [ok] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (ok)
+            ClickOn(ControlOf<QWidget>(dialog, "btnOkMe"));
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
 }
 
 void ChooseItem(QWidget* combo, int index) {

@@ -4,6 +4,9 @@
 #include "widgets/Pickers.h"
 
 #include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -34,6 +37,19 @@ public:
 private:
     loopconv::TPickers FSystemPickers;
 };
+
+// A named control of a window; a test failure when it has none.
+template <class T> T* ControlOf(const QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// The three ways to leave a dialog without OK.
+enum TLeaveWay { lwCancel, lwClose, lwEscape };
+void LeaveWithout(QWidget* dialog, TLeaveWay way);
+// The next modal dialog is answered, once it shows, with OK or with Escape.
+void AnswerNextModal(bool ok);
 
 // Shows the window and makes it the active one, so that it takes the keyboard.
 void ShowActive(QWidget* window);

@@ -32,11 +32,7 @@ protected:
         ShowActive(Form.get());
         return *Form;
     }
-    template <class T> T* Control(const char* name) {
-        T* control = Form->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
+    template <class T> T* Control(const char* name) { return ControlOf<T>(Form.get(), name); }
     void PressOk() { ClickOn(Control<QWidget>("btnOkMe")); }
     static QByteArray ConfigFile() {
         QFile file(QString::fromStdString(Config().FileName));
@@ -150,20 +146,14 @@ TEST_F(VOptionsForm, CancelCloseAndEscapeLeaveTheFileByteForByte) {
     ASSERT_TRUE(Config().Save(true));
     const QByteArray saved = ConfigFile();
     ASSERT_FALSE(saved.isEmpty());
-    enum TWay { wCancel, wClose, wEscape };
-    for (const TWay way : {wCancel, wClose, wEscape}) {
+    for (const TLeaveWay way : {lwCancel, lwClose, lwEscape}) {
         Open();
         auto* formats = Control<QComboBox>("cbVF");
         ChooseItem(formats, formats->findData(kMp4));
         ClickOn(Control<QCheckBox>("cbxLoop"));
         ClickOn(Control<QRadioButton>("rbCustom"));
         TypeInto(Control<TButtonEdit>("edtOutput"), "/elsewhere");
-        if (way == wCancel)
-            ClickOn(Control<QWidget>("btnCancelMe"));
-        else if (way == wClose)
-            ClickOn(Control<QWidget>("btnCloseMe"));
-        else
-            QTest::keyClick(Form.get(), Qt::Key_Escape);
+        LeaveWithout(Form.get(), way);
         EXPECT_EQ(Form->ModalResult(), mrCancel) << way;
         EXPECT_EQ(ConfigFile(), saved) << way;
         EXPECT_FALSE(Config().Modified) << way;
@@ -192,14 +182,9 @@ TEST_F(VOptionsForm, OkWithNothingChangedMarksNoChange) {
 }
 
 TEST_F(VOptionsForm, ShowReportsWhetherOkWasPressed) {
-    QTimer::singleShot(0, [] {
-        QWidget* form = QApplication::activeModalWidget();
-        ASSERT_NE(form, nullptr);
-        ClickOn(form->findChild<QWidget*>("btnOkMe"));
-    });
+    AnswerNextModal(true);
     EXPECT_TRUE(ShowVideoOptions(nullptr));
-    QTimer::singleShot(0,
-                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    AnswerNextModal(false);
     EXPECT_FALSE(ShowVideoOptions(nullptr));
 }
 

@@ -36,11 +36,7 @@ protected:
         ShowActive(Form.get());
         return *Form;
     }
-    template <class T> T* Control(const char* name) {
-        T* control = Form->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
+    template <class T> T* Control(const char* name) { return ControlOf<T>(Form.get(), name); }
     // Controls of a tab react to the user only while the tab is shown.
     void ShowTab(int index) { Control<QTabWidget>("PageControl1")->setCurrentIndex(index); }
     void PressOk() { ClickOn(Control<QWidget>("btnOkMe")); }
@@ -381,8 +377,7 @@ TEST_F(VOutputInfoForm, WithoutApplyToAllOtherTasksStay) {
 }
 
 TEST_F(VOutputInfoForm, CancelCloseAndEscapeChangeNothing) {
-    enum TWay { wCancel, wClose, wEscape };
-    for (const TWay way : {wCancel, wClose, wEscape}) {
+    for (const TLeaveWay way : {lwCancel, lwClose, lwEscape}) {
         Open();
         auto* formats = Control<QComboBox>("cbVF");
         ChooseItem(formats, formats->findData(kMp4));
@@ -390,12 +385,7 @@ TEST_F(VOutputInfoForm, CancelCloseAndEscapeChangeNothing) {
         ClickOn(Control<QCheckBox>("cbxApplyAll"));
         ShowTab(3);
         ClickOn(Control<QCheckBox>("cbLogo"));
-        if (way == wCancel)
-            ClickOn(Control<QWidget>("btnCancelMe"));
-        else if (way == wClose)
-            ClickOn(Control<QWidget>("btnCloseMe"));
-        else
-            QTest::keyClick(Form.get(), Qt::Key_Escape);
+        LeaveWithout(Form.get(), way);
         EXPECT_EQ(Form->ModalResult(), mrCancel) << way;
         EXPECT_FALSE(Form->isVisible()) << way;
         EXPECT_NE(Task->VideoFormat, kMp4) << way;
@@ -405,14 +395,9 @@ TEST_F(VOutputInfoForm, CancelCloseAndEscapeChangeNothing) {
 }
 
 TEST_F(VOutputInfoForm, ShowReportsWhetherOkWasPressed) {
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TVOutputInfoForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        ClickOn(form->findChild<QWidget*>("btnOkMe"));
-    });
+    AnswerNextModal(true);
     EXPECT_TRUE(ShowVideoOutputInfo(*Task, Project, nullptr));
-    QTimer::singleShot(0,
-                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    AnswerNextModal(false);
     EXPECT_FALSE(ShowVideoOutputInfo(*Task, Project, nullptr));
 }
 
