@@ -49,6 +49,7 @@ TVOptionsForm::TVOptionsForm(QWidget* owner) : TBaseUIForm(owner, {kClientWidth,
     connect(rbInput, &QRadioButton::toggled, this, &TVOptionsForm::rbInputClick);
     connect(edtOutput, &TButtonEdit::ButtonClick, this, &TVOptionsForm::edtOutputButtonClick);
     connect(edtOutput, &TButtonEdit::DoubleClicked, this, &TVOptionsForm::edtOutputButtonClick);
+    LoadConfig();
 }
 
 void TVOptionsForm::CreateFormatRows() {
@@ -149,7 +150,6 @@ void TVOptionsForm::edtOutputButtonClick() {
 
 bool ShowVideoOptions(QWidget* owner) {
     TVOptionsForm form(owner);
-    form.LoadConfig();
     return form.ShowModal() == mrOk;
 }
 

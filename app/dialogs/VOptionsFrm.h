@@ -18,9 +18,10 @@ class TButtonEdit;
 class TVOptionsForm : public TBaseUIForm {
     Q_OBJECT
 public:
+    // Loads the configuration into the controls.
     explicit TVOptionsForm(QWidget* owner = nullptr);
 
-    // The configuration into the controls.
+    // The configuration into the controls again.
     void LoadConfig();
 
 protected:

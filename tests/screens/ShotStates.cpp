@@ -68,7 +68,6 @@ QWidget* OutputInfoTab(TShotContext& context, int tab) {
 
 QWidget* Options(TShotContext& context) {
     auto* options = new TVOptionsForm(context.MainForm);
-    options->LoadConfig();
     options->show();
     return options;
 }

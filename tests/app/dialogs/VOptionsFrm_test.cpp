@@ -28,7 +28,6 @@ protected:
     TVOptionsForm& Open() {
         Config().Modified = false;
         Form = std::make_unique<TVOptionsForm>();
-        Form->LoadConfig();
         ShowActive(Form.get());
         return *Form;
     }
