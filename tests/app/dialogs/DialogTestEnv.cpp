@@ -14,25 +14,36 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace loopconv;
 
 namespace {
 
-QApplication& TestApp() {
-    static int argc = 1;
-    static char name[] = "test_app_dialogs";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from before the first test to after the last one: a static
+// QApplication would be destroyed after parts of Qt it still needs.
+class TQtEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        FApp = std::make_unique<QApplication>(FArgc, FArgv);
+    }
+    void TearDown() override { FApp.reset(); }
+
+private:
+    int FArgc = 1;
+    char FName[17] = "test_app_dialogs";
+    char* FArgv[2] = {FName, nullptr};
+    std::unique_ptr<QApplication> FApp;
+};
+
+[[maybe_unused]] testing::Environment* const QtEnvironment =
+    testing::AddGlobalTestEnvironment(new TQtEnvironment);
 
 } // namespace
 
 TDialogTestEnv::TDialogTestEnv() {
-    TestApp();
     setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
     QDir().mkpath(QString::fromStdString(GetUserDataFolder()));
     ResetConfig(nullptr);
