@@ -1,11 +1,14 @@
 #include "ShotStates.h"
 
 #include "dialogs/AboutFrm.h"
+#include "dialogs/VOptionsFrm.h"
+#include "dialogs/VOutputInfoFrm.h"
 #include "mainwindow/MainFrm.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
 
 using namespace loopconv;
 
@@ -45,6 +48,31 @@ QWidget* AboutBox(TShotContext& context) {
     return about;
 }
 
+// The output settings of the first task on one tab, with music, a logo and a loop set so
+// that every group shows its controls enabled.
+QWidget* OutputInfoTab(TShotContext& context, int tab) {
+    MainWithTasks(context);
+    TAxProj& project = context.MainForm->Project();
+    TAxTask& task = *project.Tasks.Items(0);
+    task.MusicFile = (context.FixtureFolder + "soundtrack.mp3").toStdString();
+    task.LoopMode = kLoopToDuration;
+    task.Duration = 90500000;
+    project.UseLogo = true;
+    project.LogoFile = (context.FixtureFolder + "logo.png").toStdString();
+    project.LogoMarginX = 8;
+    project.LogoMarginY = 8;
+    auto* form = new TVOutputInfoForm(project, task, context.MainForm);
+    form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+    form->show();
+    return form;
+}
+
+QWidget* Options(TShotContext& context) {
+    auto* options = new TVOptionsForm(context.MainForm);
+    options->show();
+    return options;
+}
+
 } // namespace
 
 const std::vector<TShotState>& ShotStates() {
@@ -52,6 +80,12 @@ const std::vector<TShotState>& ShotStates() {
         {"main-empty", MainEmpty},
         {"main-tasks", MainWithTasks},
         {"about", AboutBox},
+        {"output-video", [](TShotContext& c) { return OutputInfoTab(c, 0); }},
+        {"output-audio", [](TShotContext& c) { return OutputInfoTab(c, 1); }},
+        {"output-image", [](TShotContext& c) { return OutputInfoTab(c, 2); }},
+        {"output-logo", [](TShotContext& c) { return OutputInfoTab(c, 3); }},
+        {"output-loop", [](TShotContext& c) { return OutputInfoTab(c, 4); }},
+        {"options", Options},
     };
     return states;
 }
