@@ -1,6 +1,7 @@
 #include "dialogs/DialogText.h"
 
 #include "shell/UIUtils.h"
+#include "util/Duration.h"
 #include "vidpak/VideoFormat.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@ namespace {
 const QString kKeepOriginal = QStringLiteral("Keep Original");
 constexpr int kBitsPerKbit = 1000;
 constexpr int kDurationFractionDigits = 3;
-constexpr int64_t kMaxDurationHours = 24;
 // More digits than a field of the edit holds, yet far from overflowing the sum.
 constexpr int kMaxFieldDigits = 6;
 
@@ -70,7 +70,8 @@ QString SpeedText(double speed) {
 }
 
 int64_t MaxOutputDuration() {
-    return kMaxDurationHours * 3600 * Unit_Nano;
+    // The bound the engine and both command lines use.
+    return kMaxDurationUs;
 }
 
 int64_t ParseDurationText(const QString& text) {
