@@ -17,8 +17,7 @@ void TGIFImage::LoadFromMemory(const uint8_t* data, size_t size, const std::stri
     Load(std::make_shared<TGIFMemoryStore>(data, size), nameForErrors);
 }
 
-void TGIFImage::SetFrameDamageHandler(
-    std::function<void(int frameIndex, const std::string& reason)> handler) {
+void TGIFImage::SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler) {
     FDamageHandler = std::move(handler);
     if (FCache)
         FCache->SetDamageHandler(FDamageHandler);
