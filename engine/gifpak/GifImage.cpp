@@ -1,6 +1,6 @@
 #include "gifpak/GifImage.h"
 
-#include "gifpak/GifDecoder.h"
+#include "gifpak/GifWalker.h"
 #include "gifpak/GifSource.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ void TGIFImage::SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler) {
 }
 
 void TGIFImage::Load(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName) {
-    TGIFContents contents = DecodeGIF(std::move(store), fileName, FBudget);
+    TGIFContents contents = WalkGIF(std::move(store), fileName, FBudget);
     FWidth = contents.Width;
     FHeight = contents.Height;
     FBackgroundColor = contents.BackgroundColor;
