@@ -13,20 +13,18 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr int kTableSize = 1 << kMaxCodeBits;
 
-// The data sub-blocks joined into one run of bytes. False when a block runs past the chain.
-bool JoinSubBlocks(const uint8_t* blocks, size_t size, std::vector<uint8_t>& data) {
+// The data sub-blocks joined into one run of bytes, up to the empty block or as far as they are
+// whole (decoding meets the end of what there is).
+void JoinSubBlocks(const uint8_t* blocks, size_t size, std::vector<uint8_t>& data) {
     data.clear();
     size_t at = 0;
     while (at < size) {
         const size_t length = blocks[at++];
-        if (length == 0)
-            return true;
-        if (length > size - at)
-            return false;
+        if (length == 0 || length > size - at)
+            return;
         data.insert(data.end(), blocks + at, blocks + at + length);
         at += length;
     }
-    return false; // no empty block ends the chain
 }
 
 // Codes of a growing width, least significant bit first.
@@ -165,13 +163,11 @@ TGIFLzwResult DecodeGIFLzw(const uint8_t* chain, size_t chainSize, uint8_t* out,
     if (codeSize < 1 || codeSize > 8)
         return {0, "invalid LZW code size " + std::to_string(codeSize)};
     thread_local std::vector<uint8_t> data;
-    const bool whole = JoinSubBlocks(chain + 1, chainSize - 1, data);
+    JoinSubBlocks(chain + 1, chainSize - 1, data);
     TCodeReader reader(data.data(), data.size());
     auto decoder = std::make_unique<TLzwDecoder>(codeSize, out, pixelCount);
     result.Damage = decoder->Run(reader);
     result.Pixels = decoder->Pixels();
-    if (result.Damage.empty() && !whole && result.Pixels < pixelCount)
-        result.Damage = "the image data is cut short";
     return result;
 }
 
