@@ -1,7 +1,7 @@
 #include "gifpak/GifImage.h"
 
-#include "gifpak/GifWalker.h"
 #include "gifpak/GifSource.h"
+#include "gifpak/GifWalker.h"
 
 #include <algorithm>
 
