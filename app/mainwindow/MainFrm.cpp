@@ -153,6 +153,7 @@ void TMainForm::CreateTaskArea() {
     pnlClient->setStretchFactor(1, 1);
     pnlClient->setSizes({kListWidth, 856 - kListWidth - 8});
     SetAnchors(pnlClient, akAll);
+    pnlLeft->SetRemoveButton(btnRemove);
     connect(btnAdd, &TsknButton::clicked, pnlLeft, &TTaskListView::acAddExecute);
     connect(btnRemove, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveExecute);
     connect(btnRemoveAll, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveAllExecute);
