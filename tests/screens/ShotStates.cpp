@@ -2,6 +2,7 @@
 
 #include "dialogs/AboutFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/PreviewPlayer.h"
 
 #include <QFile>
 #include <QImage>
@@ -38,6 +39,16 @@ QWidget* MainWithTasks(TShotContext& context) {
     return context.MainForm;
 }
 
+// The first task's animation paused on a later frame.
+QWidget* MainPreviewPaused(TShotContext& context) {
+    context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    auto* player = context.MainForm->findChild<TPreviewPlayer*>("pnlRight");
+    player->btnPauseClick();
+    for (int i = 0; i < 5; ++i)
+        player->btnNextFrameClick();
+    return context.MainForm;
+}
+
 QWidget* AboutBox(TShotContext& context) {
     auto* about = new TAboutForm(context.MainForm);
     about->show();
@@ -50,6 +61,7 @@ const std::vector<TShotState>& ShotStates() {
     static const std::vector<TShotState> states{
         {"main-empty", MainEmpty},
         {"main-tasks", MainWithTasks},
+        {"main-preview-paused", MainPreviewPaused},
         {"about", AboutBox},
     };
     return states;

@@ -24,6 +24,13 @@ void EnsureTestApplication() {
     static QApplication app(argc, argv);
 }
 
+uint32_t TestFrameColour(int frame) {
+    const uint32_t red = static_cast<uint32_t>(frame * 40 % 256);
+    const uint32_t green = static_cast<uint32_t>(frame * 90 % 256);
+    const uint32_t blue = static_cast<uint32_t>(255 - frame * 7 % 256);
+    return red << 16 | green << 8 | blue;
+}
+
 TAnsweredBoxes::TAnsweredBoxes() {
     SetMessageBoxHook([this](const std::string& text, const std::string&, int buttons, int) {
         FTexts.push_back(text);
@@ -87,4 +94,10 @@ QString TMainWindowTestEnv::Text(const std::string& name) const {
     const std::string path = FDir.File(name);
     std::ofstream(path) << "not a picture\n";
     return QString::fromStdString(path);
+}
+
+QString TMainWindowTestEnv::Bytes(const std::string& name,
+                                  const std::vector<uint8_t>& bytes) const {
+    WriteBytes(FDir.File(name), bytes);
+    return QString::fromStdString(FDir.File(name));
 }

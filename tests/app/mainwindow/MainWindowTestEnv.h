@@ -32,6 +32,9 @@ private:
     std::vector<std::string> FTexts;
 };
 
+// The colour (0xRRGGBB) of frame i of TMainWindowTestEnv::Gif.
+uint32_t TestFrameColour(int frame);
+
 // A main window in a fresh user data folder, shown and active, with its message boxes
 // answered by the test, and input files made in a temporary folder.
 class TMainWindowTestEnv {
@@ -46,11 +49,11 @@ public:
         return FForm->findChild<T*>(QString::fromLatin1(name));
     }
 
-    // A GIF of `frames` frames of one colour each (the frame number as palette index) at the
-    // given size, 10 hundredths per frame.
+    // A GIF of `frames` full frames, frame i of TestFrameColour(i), 10 hundredths each.
     QString Gif(const std::string& name, int frames = 2, int width = 16, int height = 12) const;
     QString Png(const std::string& name, int width = 20, int height = 10) const;
     QString Text(const std::string& name) const;
+    QString Bytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
 private:
     testing_support::TTempDir FDir;
