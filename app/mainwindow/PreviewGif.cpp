@@ -9,18 +9,21 @@ namespace loopconv {
 
 namespace {
 
-// Canvas states kept for stepping back: as many as fit this budget, within the bounds below.
+// Canvas states kept for stepping back, and pictures of the frames last shown: as many as fit
+// these budgets, within the bounds below.
 constexpr qint64 kKeptStateBytes = 48LL << 20;
 constexpr int kMinKeptStates = 4;
-constexpr int kMaxKeptStates = 16;
+constexpr int kMaxKeptStates = 8;
+constexpr qint64 kTrailBytes = 24LL << 20;
+constexpr int kMinTrail = 2;
+constexpr int kMaxTrail = 6;
 // Behind the frame times by more than this (a modal dialog held the event loop), the
 // animation goes on from now instead of racing to catch up.
 constexpr qint64 kMaxLagMs = 250;
 
-int KeptStatesFor(int width, int height) {
-    const qint64 stateBytes = std::max<qint64>(1, qint64(width) * height * 5);
+int CountWithin(qint64 budget, qint64 itemBytes, int least, int most) {
     return static_cast<int>(
-        std::clamp<qint64>(kKeptStateBytes / stateBytes, kMinKeptStates, kMaxKeptStates));
+        std::clamp<qint64>(budget / std::max<qint64>(1, itemBytes), least, most));
 }
 
 } // namespace
@@ -38,7 +41,8 @@ void TPreviewGif::Clear() {
     FCompositor.reset();
     FGif.reset();
     FDrawable.clear();
-    FBlank = TBitmap();
+    FTrail.Clear();
+    FBlank.reset();
     FAnimationFrame = -1;
 }
 
@@ -52,9 +56,14 @@ void TPreviewGif::LoadFromFile(const std::string& fileName) {
         if (gif->GetImage(i).GetBounds(3) != 0 && gif->GetImage(i).GetBounds(4) != 0)
             FDrawable.push_back(i);
     FCompositor = std::make_unique<TGifCompositor>(*gif, gif->GetBackgroundColorEx());
-    FCompositor->SetKeptStates(KeptStatesFor(gif->Width(), gif->Height()));
+    const qint64 pixels = qint64(gif->Width()) * gif->Height();
+    // A kept state holds the canvas and its mask.
+    FCompositor->SetKeptStates(
+        CountWithin(kKeptStateBytes, pixels * 5, kMinKeptStates, kMaxKeptStates));
+    FTrail.SetCapacity(
+        static_cast<size_t>(CountWithin(kTrailBytes, pixels * 4, kMinTrail, kMaxTrail)));
     FCompositor->InitGifBackup();
-    FBlank = FCompositor->Canvas();
+    FBlank = std::make_shared<TBitmap>(FCompositor->Canvas());
     FGif = std::move(gif);
 }
 
@@ -75,11 +84,23 @@ int TPreviewGif::DelayMs(int n) const {
     return std::clamp(delayCs, GIFMinimumDelay, GIFMaximumDelay) * GIFDelayExp;
 }
 
-const TBitmap& TPreviewGif::ComposeFrame(int n) {
+std::shared_ptr<const TBitmap> TPreviewGif::ComposeFrame(int n) {
     if (!FCompositor || n < 0 || n >= FrameCount())
         return FBlank;
-    FCompositor->DrawUpTo(FDrawable[static_cast<size_t>(n)]);
-    return FCompositor->Canvas();
+    if (auto kept = FTrail.Find(n))
+        return kept;
+    // Going back, the compositor starts again from a kept state: the frames just before n are
+    // kept on the way, for the steps back that usually follow.
+    const bool back = FDrawable[static_cast<size_t>(n)] < FCompositor->CurrentFrame();
+    const int first = back ? std::max(0, n - static_cast<int>(FTrail.Capacity()) + 1) : n;
+    std::shared_ptr<const TBitmap> picture;
+    for (int k = first; k <= n; ++k) {
+        FCompositor->DrawUpTo(FDrawable[static_cast<size_t>(k)]);
+        picture = FTrail.Find(k);
+        if (!picture)
+            picture = FTrail.Put(k, FCompositor->Canvas());
+    }
+    return picture;
 }
 
 void TPreviewGif::SetAnimate(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "mainwindow/CanvasTrail.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -20,7 +21,8 @@ class TGifCompositor;
 // frames of no width or height, which the conversion never shows either, and each is timed by
 // its delay as the engine reads it, so that the preview and the video agree. Frames are
 // composed incrementally on the one canvas; going back starts from the nearest of a few kept
-// canvas states. Main thread only.
+// canvas states, and the last few pictures composed are kept for stepping back over them.
+// Main thread only.
 class TPreviewGif : public QObject {
     Q_OBJECT
 public:
@@ -38,9 +40,9 @@ public:
     // Milliseconds frame n stays on screen.
     int DelayMs(int n) const;
 
-    // Composes frame n (0-based among FrameCount()); n < 0, or a GIF without frames, gives
-    // the background. The picture stays valid until the next call.
-    const TBitmap& ComposeFrame(int n);
+    // The picture of frame n (0-based among FrameCount()); n < 0, or a GIF without frames,
+    // gives the background.
+    std::shared_ptr<const TBitmap> ComposeFrame(int n);
 
     // On: plays from the first frame, at once. Off: stops where it is.
     void SetAnimate(bool on);
@@ -59,7 +61,8 @@ private:
     std::unique_ptr<TGIFImage> FGif;
     std::unique_ptr<TGifCompositor> FCompositor;
     std::vector<int> FDrawable; // GIF frame indices of the frames that are shown
-    TBitmap FBlank;
+    TCanvasTrail FTrail;
+    std::shared_ptr<const TBitmap> FBlank;
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FNextDueMs = 0;

@@ -1,7 +1,5 @@
 #include "mainwindow/PreviewPicture.h"
 
-#include "imaging/BitmapStretch.h"
-
 #include <QPainter>
 
 #include <cmath>
@@ -10,22 +8,15 @@ namespace loopconv {
 
 TPreviewPicture::TPreviewPicture(QWidget* parent) : QWidget(parent) {
     setObjectName("imgPreview");
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TPreviewPicture::SetPicture(const TBitmap& picture) {
-    FSource = picture;
-    Rescale();
-}
-
-void TPreviewPicture::SetPicture(TBitmap&& picture) {
+void TPreviewPicture::SetPicture(std::shared_ptr<const TBitmap> picture) {
     FSource = std::move(picture);
     Rescale();
 }
 
 void TPreviewPicture::Clear() {
-    FSource = TBitmap();
-    Rescale();
+    SetPicture(nullptr);
 }
 
 void TPreviewPicture::resizeEvent(QResizeEvent* event) {
@@ -37,14 +28,16 @@ void TPreviewPicture::Rescale() {
     const qreal ratio = devicePixelRatioF();
     const int width = static_cast<int>(std::lround(this->width() * ratio));
     const int height = static_cast<int>(std::lround(this->height() * ratio));
-    if (FSource.Empty() || width <= 0 || height <= 0) {
+    if (!HasPicture() || width <= 0 || height <= 0) {
         FShown = QImage();
-        FScaled = TBitmap();
     } else {
-        FScaled.SetSize(width, height);
-        StretchBitmap(FSource, FScaled);
         // B, G, R, A in memory is what Qt calls ARGB32 on a little-endian machine.
-        FShown = QImage(FScaled.Bits(), width, height, FScaled.Stride(), QImage::Format_ARGB32);
+        const QImage source(FSource->Bits(), FSource->Width(), FSource->Height(), FSource->Stride(),
+                            QImage::Format_ARGB32);
+        FShown =
+            source.size() == QSize(width, height)
+                ? source.copy()
+                : source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         FShown.setDevicePixelRatio(ratio);
     }
     update();

@@ -5,21 +5,23 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 namespace loopconv {
 
 // The preview picture (`imgPreview`): shows a picture stretched over its own size. The
-// picture is scaled once when it is set or the widget resized, not at every paint.
+// picture is shared, not copied, and scaled once when it is set or the widget resized, not
+// at every paint.
 class TPreviewPicture : public QWidget {
     Q_OBJECT
 public:
     explicit TPreviewPicture(QWidget* parent);
 
-    // Keeps a copy of the picture.
-    void SetPicture(const TBitmap& picture);
-    void SetPicture(TBitmap&& picture);
+    void SetPicture(std::shared_ptr<const TBitmap> picture);
     void Clear();
-    bool HasPicture() const { return !FSource.Empty(); }
-    const TBitmap& Picture() const { return FSource; }
+    bool HasPicture() const { return FSource && !FSource->Empty(); }
+    // The picture before scaling; none when there is none.
+    const TBitmap* Picture() const { return FSource.get(); }
     // The picture as it is shown, at device pixels; null when there is none.
     const QImage& Shown() const { return FShown; }
 
@@ -30,9 +32,8 @@ protected:
 private:
     void Rescale();
 
-    TBitmap FSource;
-    TBitmap FScaled;
-    QImage FShown; // over FScaled's pixels
+    std::shared_ptr<const TBitmap> FSource;
+    QImage FShown;
 };
 
 } // namespace loopconv

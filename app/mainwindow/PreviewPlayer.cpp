@@ -152,7 +152,7 @@ void TPreviewPlayer::LoadGif(const TAxTask& task) {
 
 void TPreviewPlayer::LoadStill(const TAxTask& task) {
     PreviewGif->Clear();
-    imgPreview->SetPicture(LoadImageFile(task.SrcFile));
+    imgPreview->SetPicture(std::make_shared<const TBitmap>(LoadImageFile(task.SrcFile)));
     FitPreview();
 }
 

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@ constexpr int kDesignHeight = 281;
 constexpr int kStripHeight = 27;
 constexpr int kTaskRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kEventsEveryMs = 30;
 
 struct TColumn {
     const char* Caption;
@@ -280,9 +282,18 @@ void TTaskListView::acAddExecute() {
 }
 
 void TTaskListView::AddFiles(const QStringList& names) {
-    for (const QString& name : names)
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (const QString& name : names) {
         if (!FProject.FindTask(name.toStdString()) && !AddOneFile(name))
             return;
+        // A long add keeps the window painting and the preview and a running conversion going;
+        // input waits until the add is done, so nothing changes the list under it.
+        if (sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+    }
     if (!lvTask->currentItem() && lvTask->topLevelItemCount() > 0) {
         QTreeWidgetItem* first = lvTask->topLevelItem(0);
         lvTask->setCurrentItem(first, tcNumber, QItemSelectionModel::NoUpdate);

@@ -43,7 +43,7 @@ protected:
 
     // The shown picture's colour (0xRRGGBB) at a point of the source.
     uint32_t ShownColour(int x = 0, int y = 0) {
-        const TColor c = Picture()->Picture().PixelColor(x, y);
+        const TColor c = Picture()->Picture()->PixelColor(x, y);
         return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
 
@@ -263,11 +263,11 @@ TEST_F(PreviewPlayerTest, PausedAndSteppedFramesAreTheImageSequenceFrames) {
         Click("btnPause");
         ASSERT_EQ(Counter(), QStringLiteral("1 / %1").arg(c.Frames));
         for (int i = 0; i < c.Frames; ++i) {
-            EXPECT_TRUE(SamePixels(Picture()->Picture(), expected[i])) << "forward, frame " << i;
+            EXPECT_TRUE(SamePixels(*Picture()->Picture(), expected[i])) << "forward, frame " << i;
             Click("btnNextFrame");
         }
         for (int i = c.Frames - 1; i >= 0; --i) {
-            EXPECT_TRUE(SamePixels(Picture()->Picture(), expected[i])) << "back, frame " << i;
+            EXPECT_TRUE(SamePixels(*Picture()->Picture(), expected[i])) << "back, frame " << i;
             Click("btnPriorFrame");
         }
     }
