@@ -1,6 +1,6 @@
 #include "gifpak/GifImage.h"
 
-#include "gifpak/GifDecoder.h"
+#include "gifpak/GifWalker.h"
 #include "gifpak/GifSource.h"
 
 #include <algorithm>
@@ -17,15 +17,14 @@ void TGIFImage::LoadFromMemory(const uint8_t* data, size_t size, const std::stri
     Load(std::make_shared<TGIFMemoryStore>(data, size), nameForErrors);
 }
 
-void TGIFImage::SetFrameDamageHandler(
-    std::function<void(int frameIndex, const std::string& reason)> handler) {
+void TGIFImage::SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler) {
     FDamageHandler = std::move(handler);
     if (FCache)
         FCache->SetDamageHandler(FDamageHandler);
 }
 
 void TGIFImage::Load(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName) {
-    TGIFContents contents = DecodeGIF(std::move(store), fileName, FBudget);
+    TGIFContents contents = WalkGIF(std::move(store), fileName, FBudget);
     FWidth = contents.Width;
     FHeight = contents.Height;
     FBackgroundColor = contents.BackgroundColor;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifpak/GifDrawOption.h"
+#include "gifpak/GifIndexCache.h"
 #include "gifpak/GifLimits.h"
 #include "gifpak/GifSubImage.h"
 #include "imaging/Bitmap.h"
@@ -16,7 +17,6 @@
 namespace loopconv {
 
 class TGIFByteStore;
-class TGIFIndexCache;
 
 // A loaded GIF: the logical screen, the frames in file order and the animation state of the
 // preview player. Loading reads the file's blocks without decompressing pixels; each frame is
@@ -49,8 +49,7 @@ public:
     const std::string& DecodeWarning() const { return FDecodeWarning; }
     // Called once per frame whose pixel data turns out damaged when it is first drawn: the
     // pixels before the damage are kept, the rest of the frame is left undrawn.
-    void
-    SetFrameDamageHandler(std::function<void(int frameIndex, const std::string& reason)> handler);
+    void SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler);
 
     // Animation for the preview player, driven by the program's timer on the main thread.
     std::function<void(int frameIndex)> OnPaint; // after each frame the animation shows
@@ -72,7 +71,7 @@ private:
     TColor FBackgroundColor = 0;
     std::vector<TGIFSubImage> FFrames;
     std::shared_ptr<TGIFIndexCache> FCache;
-    std::function<void(int frameIndex, const std::string& reason)> FDamageHandler;
+    TGIFIndexCache::TDamageHandler FDamageHandler;
     std::string FDecodeWarning;
     int FAnimationFrame = 0;
 };

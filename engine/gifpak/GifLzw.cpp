@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,20 +13,18 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr int kTableSize = 1 << kMaxCodeBits;
 
-// The data sub-blocks joined into one run of bytes. False when a block runs past the chain.
-bool JoinSubBlocks(const uint8_t* blocks, size_t size, std::vector<uint8_t>& data) {
+// The data sub-blocks joined into one run of bytes, up to the empty block or as far as they are
+// whole (decoding meets the end of what there is).
+void JoinSubBlocks(const uint8_t* blocks, size_t size, std::vector<uint8_t>& data) {
     data.clear();
     size_t at = 0;
     while (at < size) {
         const size_t length = blocks[at++];
-        if (length == 0)
-            return true;
-        if (length > size - at)
-            return false;
+        if (length == 0 || length > size - at)
+            return;
         data.insert(data.end(), blocks + at, blocks + at + length);
         at += length;
     }
-    return false; // no empty block ends the chain
 }
 
 // Codes of a growing width, least significant bit first.
@@ -54,14 +53,16 @@ private:
     int FBits = 0;
 };
 
-// The string table: each code is a shorter code's string plus one byte, so a string is written
-// back to front by following the prefixes, straight into the output.
+// The string table. A code's string is a shorter code's string plus one byte, and every string
+// is in the output already: a new code's string starts where the previous code's string was
+// written (that string, then the first byte written after it). So each code keeps where its
+// string lies in the output and is written by copying from there.
 class TLzwDecoder {
 public:
     TLzwDecoder(int codeSize, uint8_t* out, size_t pixelCount)
         : FClear(1 << codeSize), FCodeSize(codeSize), FOut(out), FCount(pixelCount) {
         for (int code = 0; code < FClear; ++code) {
-            FSuffix[code] = FFirst[code] = static_cast<uint8_t>(code);
+            FFirst[code] = static_cast<uint8_t>(code);
             FLength[code] = 1;
         }
         Reset();
@@ -76,13 +77,13 @@ private:
         FWidth = FCodeSize + 1;
         FPrev = -1;
     }
-    void Add(int prefix, uint8_t suffix) {
+    // The previous code's string plus the first byte of the string written after it.
+    void Add() {
         if (FNext >= kTableSize)
             return; // a full table stays as it is until the next clear code
-        FPrefix[FNext] = static_cast<uint16_t>(prefix);
-        FSuffix[FNext] = suffix;
-        FFirst[FNext] = FFirst[prefix];
-        FLength[FNext] = static_cast<uint16_t>(FLength[prefix] + 1);
+        FFirst[FNext] = FFirst[FPrev];
+        FLength[FNext] = static_cast<uint16_t>(FLength[FPrev] + 1);
+        FOffset[FNext] = FPrevAt;
         ++FNext;
         if (FNext == (1 << FWidth) && FWidth < kMaxCodeBits)
             ++FWidth;
@@ -94,28 +95,32 @@ private:
     uint8_t* const FOut;
     const size_t FCount;
     size_t FPos = 0;
+    size_t FPrevAt = 0; // where the previous code's string was written
     int FNext = 0;
     int FWidth = 0;
     int FPrev = -1;
-    std::array<uint16_t, kTableSize> FPrefix{};
-    std::array<uint8_t, kTableSize> FSuffix{};
+    std::array<size_t, kTableSize> FOffset{};
     std::array<uint8_t, kTableSize> FFirst{};
     std::array<uint16_t, kTableSize> FLength{};
 };
 
 // Writes code's string at the output position; what would pass the last pixel is dropped.
 void TLzwDecoder::Write(int code) {
-    const size_t length = FLength[code];
-    const size_t room = FCount - FPos;
-    for (size_t skip = length > room ? length - room : 0; skip > 0; --skip)
-        code = FPrefix[code];
-    const size_t kept = std::min(length, room);
-    uint8_t* at = FOut + FPos + kept;
-    for (size_t i = 1; i < kept; ++i) {
-        *--at = FSuffix[code];
-        code = FPrefix[code];
+    const size_t kept = std::min<size_t>(FLength[code], FCount - FPos);
+    uint8_t* to = FOut + FPos;
+    if (code < FClear) {
+        *to = static_cast<uint8_t>(code);
+    } else {
+        const uint8_t* from = FOut + FOffset[code];
+        if (from + kept <= to) {
+            std::memcpy(to, from, kept);
+        } else {
+            // The code defined by this very string: its last byte is its first, just written.
+            for (size_t i = 0; i < kept; ++i)
+                to[i] = from[i];
+        }
     }
-    *--at = FSuffix[code];
+    FPrevAt = FPos;
     FPos += kept;
 }
 
@@ -134,16 +139,12 @@ std::string TLzwDecoder::Run(TCodeReader& reader) {
         if (FPrev < 0) {
             if (code > FClear)
                 return "undefined LZW code";
-            Write(code);
-        } else if (code < FNext) {
-            Write(code);
-            Add(FPrev, FFirst[code]);
-        } else if (code == FNext && FNext < kTableSize) {
-            Add(FPrev, FFirst[FPrev]); // the string just being defined: previous + its first byte
-            Write(code);
+        } else if (code < FNext || (code == FNext && FNext < kTableSize)) {
+            Add();
         } else {
             return "undefined LZW code";
         }
+        Write(code);
         FPrev = code;
     }
     return {};
@@ -162,13 +163,11 @@ TGIFLzwResult DecodeGIFLzw(const uint8_t* chain, size_t chainSize, uint8_t* out,
     if (codeSize < 1 || codeSize > 8)
         return {0, "invalid LZW code size " + std::to_string(codeSize)};
     thread_local std::vector<uint8_t> data;
-    const bool whole = JoinSubBlocks(chain + 1, chainSize - 1, data);
+    JoinSubBlocks(chain + 1, chainSize - 1, data);
     TCodeReader reader(data.data(), data.size());
     auto decoder = std::make_unique<TLzwDecoder>(codeSize, out, pixelCount);
     result.Damage = decoder->Run(reader);
     result.Pixels = decoder->Pixels();
-    if (result.Damage.empty() && !whole && result.Pixels < pixelCount)
-        result.Damage = "the image data is cut short";
     return result;
 }
 

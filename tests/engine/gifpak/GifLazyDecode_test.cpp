@@ -132,6 +132,23 @@ TEST_F(GifLazyDecode, BitmapsAreMadeAgainAfterARelease) {
     }
 }
 
+// Enough varied pixels to fill the LZW table (4096 codes) several times: the encoder's clear
+// codes, the widest codes and strings defined by themselves all come up.
+TEST(GifLazyDecodeLzw, ALargeVariedFrameDecodesAsWritten) {
+    TTestGif gif{300, 200, {}, 0, {}};
+    for (uint32_t c = 0; c < 256; ++c)
+        gif.GlobalPalette.push_back(c * 0x010101);
+    TTestFrame frame = SolidFrame(0, 0, 300, 200, 0);
+    std::mt19937 random(7);
+    for (size_t i = 0; i < frame.Indices.size(); ++i) // runs of repeats between noise
+        frame.Indices[i] =
+            i % 97 < 40 ? static_cast<uint8_t>(i / 97 % 3) : static_cast<uint8_t>(random() % 256);
+    gif.Frames = {frame};
+    const TGIFImage image = LoadGif(EncodeTestGif(gif));
+    EXPECT_TRUE(image.GetImage(0).Decoded().Whole()) << image.GetImage(0).Decoded().Damage;
+    EXPECT_EQ(IndicesOf(image.GetImage(0)), frame.Indices);
+}
+
 // Loading reads no pixel data: a frame whose LZW data is garbage loads, and only using it
 // finds the damage.
 TEST(GifLazyDecodeDamage, GarbageFrameDataLoadsAndIsFoundWhenUsed) {

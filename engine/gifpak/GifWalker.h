@@ -31,7 +31,7 @@ struct TGIFContents {
 // is complete. Throws EConvertError naming fileName when no frame can be read, the logical
 // screen is empty, or a declared size exceeds the budget. The store must stay as it is while
 // the frames are used.
-TGIFContents DecodeGIF(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
-                       const TGIFPixelBudget& budget);
+TGIFContents WalkGIF(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
+                     const TGIFPixelBudget& budget);
 
 } // namespace loopconv

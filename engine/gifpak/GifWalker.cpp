@@ -1,4 +1,4 @@
-#include "gifpak/GifDecoder.h"
+#include "gifpak/GifWalker.h"
 
 #include "gifpak/GifError.h"
 #include "gifpak/GifFrameCodes.h"
@@ -237,8 +237,8 @@ void TGIFWalker::Check(int result, const std::string& context) const {
 
 } // namespace
 
-TGIFContents DecodeGIF(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
-                       const TGIFPixelBudget& budget) {
+TGIFContents WalkGIF(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
+                     const TGIFPixelBudget& budget) {
     return TGIFWalker(std::move(store), fileName, budget).Walk();
 }
 
