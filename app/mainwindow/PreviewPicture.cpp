@@ -34,10 +34,13 @@ void TPreviewPicture::Rescale() {
         // B, G, R, A in memory is what Qt calls ARGB32 on a little-endian machine.
         const QImage source(FSource->Bits(), FSource->Width(), FSource->Height(), FSource->Stride(),
                             QImage::Format_ARGB32);
-        FShown =
-            source.size() == QSize(width, height)
-                ? source.copy()
-                : source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Enlarged twice or more, pixels stay square blocks: small animations are often pixel
+        // art, which smoothing would blur.
+        const bool blocks = width >= 2 * source.width() && height >= 2 * source.height();
+        FShown = source.size() == QSize(width, height)
+                     ? source.copy()
+                     : source.scaled(width, height, Qt::IgnoreAspectRatio,
+                                     blocks ? Qt::FastTransformation : Qt::SmoothTransformation);
         FShown.setDevicePixelRatio(ratio);
     }
     update();

@@ -40,12 +40,12 @@ QColor ColourOf(TColor colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// The largest size of the picture's aspect ratio within the box; pictures smaller than the
-// box keep their own size, so small animations stay crisp.
+// The largest size of the picture's aspect ratio within the box; small pictures are enlarged
+// as well, so that a small animation can be seen.
 QSize FillSize(int boxWidth, int boxHeight, int width, int height) {
     if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
         return {0, 0};
-    const double scale = std::min({1.0, double(boxWidth) / width, double(boxHeight) / height});
+    const double scale = std::min(double(boxWidth) / width, double(boxHeight) / height);
     return {std::max(1, int(width * scale)), std::max(1, int(height * scale))};
 }
 

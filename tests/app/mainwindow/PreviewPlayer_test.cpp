@@ -11,6 +11,7 @@
 #include "project/AxConfig.h"
 #include "project/BaseProjMsgBox.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -135,8 +136,25 @@ TEST_F(PreviewPlayerTest, AStillImageIsShownAsItIsWithEveryButtonDisabled) {
     EXPECT_EQ(Counter(), "1 / 1");
     EXPECT_EQ(Buttons(), NoneEnabled);
     EXPECT_EQ(ShownColour(5, 5), 0xC82828u);
-    // Wider than high: the picture fills the panel's width, centred.
-    EXPECT_EQ(Picture()->width(), 2 * Picture()->height());
+    // Enlarged to the panel's width, keeping its shape.
+    EXPECT_EQ(Picture()->width(), Env.Child<QWidget>("pnlPreview")->width() - 2);
+    EXPECT_NEAR(Picture()->width(), 2 * Picture()->height(), 2);
+}
+
+TEST_F(PreviewPlayerTest, WideningTheWindowKeepsPictureAndPlayerStripCentred) {
+    Add(Env.Gif("wide.gif", 2, 400, 100));
+    Click("btnPause");
+    auto* panel = Env.Child<QWidget>("pnlPreview");
+    auto* strip = Env.Child<QWidget>("pnlPlayerCtrl");
+    for (int width : {1000, 1300}) {
+        Env.Form().resize(width, Env.Form().height() + 60);
+        QApplication::processEvents();
+        const QRect picture = Picture()->geometry();
+        EXPECT_NEAR(picture.center().x(), panel->width() / 2, 1) << width;
+        EXPECT_NEAR(picture.center().y(), panel->height() / 2, 1) << width;
+        EXPECT_NEAR(picture.width(), 4 * picture.height(), 4) << width;
+        EXPECT_NEAR(strip->geometry().center().x(), Player()->width() / 2, 1) << width;
+    }
 }
 
 TEST_F(PreviewPlayerTest, RemovingTheLastRowEmptiesThePlayer) {
