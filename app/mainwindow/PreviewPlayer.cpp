@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kDesignWidth = 341;
 constexpr int kDesignHeight = 281;
+constexpr qreal kSmallestCounterPoints = 5;
 // WM_PREVIEW_END: the end of an animation pass, handled after the pass's notification.
 constexpr int kPreviewEndMessage = 0x197C;
 const QEvent::Type kPreviewEndEvent = static_cast<QEvent::Type>(QEvent::User + kPreviewEndMessage);
@@ -93,7 +94,8 @@ void TPreviewPlayer::CreatePlayerStrip() {
     btnPause = NewSkinButton(pnlPlayerCtrl, "btnPause", "player-pause", {48, 0, 35, 24}, akTopLeft);
     lblFrame = new QLabel(pnlPlayerCtrl);
     lblFrame->setObjectName("lblFrame");
-    lblFrame->setGeometry(88, 6, 41, 14);
+    // The whole gap between Pause and Prior frame, so long counters have room.
+    lblFrame->setGeometry(84, 6, 51, 14);
     lblFrame->setAlignment(Qt::AlignCenter);
     lblFrame->setFont(DesignFont(QStringLiteral("Arial"), 11));
     lblFrame->setStyleSheet(QStringLiteral("color: white;"));
@@ -179,6 +181,17 @@ void TPreviewPlayer::UpdateFrameLabel() {
         lblFrame->setText(QStringLiteral("1 / 1"));
     else
         lblFrame->setText(QStringLiteral("%1 / %2").arg(FCurFrame + 1).arg(FPreviewFrameCount));
+    FitFrameLabelFont();
+}
+
+// Counters of thousands of frames get a smaller font rather than losing digits.
+void TPreviewPlayer::FitFrameLabelFont() {
+    QFont font = DesignFont(QStringLiteral("Arial"), 11);
+    while (font.pointSizeF() > kSmallestCounterPoints &&
+           QFontMetrics(font).horizontalAdvance(lblFrame->text()) > lblFrame->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != lblFrame->font())
+        lblFrame->setFont(font);
 }
 
 void TPreviewPlayer::UpdatePlayerButtons() {

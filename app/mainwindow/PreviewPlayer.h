@@ -48,6 +48,7 @@ private:
     void ShowPreviewFrame();
     void StepTo(int frame);
     void UpdateFrameLabel();
+    void FitFrameLabelFont();
     void UpdatePlayerButtons();
     void FitPreview();
     void OnPreviewPaint(int frame);

@@ -4,7 +4,6 @@
 #include "project/BaseProjMsgBox.h"
 #include "shell/AxApp.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QTest>
 
@@ -13,16 +12,6 @@
 
 using namespace loopconv;
 using namespace testing_support;
-
-void EnsureTestApplication() {
-    static int argc = 1;
-    static char name[] = "test_app_mainwindow";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
 
 uint32_t TestFrameColour(int frame) {
     const uint32_t red = static_cast<uint32_t>(frame * 40 % 256);
@@ -47,7 +36,6 @@ TAnsweredBoxes::~TAnsweredBoxes() {
 }
 
 TMainWindowTestEnv::TMainWindowTestEnv() {
-    EnsureTestApplication();
     setenv("HOME", FDir.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", (FDir.Path() + "data").c_str(), 1);
     ResetConfig(nullptr);

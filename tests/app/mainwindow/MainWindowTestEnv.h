@@ -15,9 +15,6 @@ namespace loopconv {
 class TApp;
 } // namespace loopconv
 
-// The Qt application of the widget tests, on the offscreen platform.
-void EnsureTestApplication();
-
 // Message boxes the code under test shows: each is recorded and answered with the next
 // queued answer (Yes, No or OK by the box's buttons when none is queued: No for questions).
 class TAnsweredBoxes {

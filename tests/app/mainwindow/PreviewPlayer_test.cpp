@@ -119,6 +119,16 @@ TEST_F(PreviewPlayerTest, WithPreviewLoopOnTheAnimationStartsOver) {
     EXPECT_EQ(Buttons(), Playing);
 }
 
+TEST_F(PreviewPlayerTest, ACounterOfThousandsOfFramesKeepsAllItsDigits) {
+    Add(Env.Gif("long.gif", 1000, 2, 2));
+    Click("btnPause");
+    for (int i = 0; i < 999; ++i)
+        Click("btnNextFrame");
+    auto* label = Env.Child<QLabel>("lblFrame");
+    EXPECT_EQ(label->text(), "1000 / 1000");
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+}
+
 TEST_F(PreviewPlayerTest, AOneFrameGifCountsOneOfOneAtAllTimes) {
     Add(Env.Gif("one.gif", 1));
     EXPECT_EQ(Counter(), "1 / 1");
