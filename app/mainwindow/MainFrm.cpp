@@ -137,6 +137,13 @@ void TMainForm::CreateTaskArea() {
     pnlClient->setStretchFactor(1, 1);
     pnlClient->setSizes({kListWidth, 856 - kListWidth - 8});
     SetAnchors(pnlClient, akAll);
+    pnlLeft->SetRemoveButton(btnRemove);
+    connect(pnlLeft, &TTaskListView::TaskSelected, pnlRight, [this](TAxTask* task) {
+        if (task)
+            pnlRight->LoadPreview(*task);
+        else
+            pnlRight->ClearPreview();
+    });
     connect(btnAdd, &TsknButton::clicked, pnlLeft, &TTaskListView::acAddExecute);
     connect(btnRemove, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveExecute);
     connect(btnRemoveAll, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveAllExecute);

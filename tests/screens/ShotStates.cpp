@@ -4,6 +4,7 @@
 #include "dialogs/VOptionsFrm.h"
 #include "dialogs/VOutputInfoFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/PreviewPlayer.h"
 
 #include <QFile>
 #include <QImage>
@@ -38,6 +39,16 @@ QWidget* MainEmpty(TShotContext& context) {
 
 QWidget* MainWithTasks(TShotContext& context) {
     context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    return context.MainForm;
+}
+
+// The first task's animation paused on a later frame.
+QWidget* MainPreviewPaused(TShotContext& context) {
+    context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    auto* player = context.MainForm->findChild<TPreviewPlayer*>("pnlRight");
+    player->btnPauseClick();
+    for (int i = 0; i < 5; ++i)
+        player->btnNextFrameClick();
     return context.MainForm;
 }
 
@@ -79,6 +90,7 @@ const std::vector<TShotState>& ShotStates() {
     static const std::vector<TShotState> states{
         {"main-empty", MainEmpty},
         {"main-tasks", MainWithTasks},
+        {"main-preview-paused", MainPreviewPaused},
         {"about", AboutBox},
         {"output-video", [](TShotContext& c) { return OutputInfoTab(c, 0); }},
         {"output-audio", [](TShotContext& c) { return OutputInfoTab(c, 1); }},
