@@ -114,7 +114,8 @@ TEST_F(TaskListViewTest, AnInvalidFileStopsTheAddWithItsMessage) {
 
     EXPECT_EQ(RowNames(), QStringList{"a.gif"});
     ASSERT_EQ(Env.Boxes().Texts().size(), 1u);
-    EXPECT_EQ(Env.Boxes().Texts()[0], "Invalid file type:\r\n" + text.toStdString());
+    EXPECT_EQ(Env.Boxes().Texts()[0],
+              "Invalid file type:\r\n" + text.toStdString() + "\r\n(not a GIF file)");
     // The first row is not focused after a failed add.
     EXPECT_EQ(List()->currentItem(), nullptr);
     EXPECT_TRUE(Shown.empty());
