@@ -1,7 +1,10 @@
 #include "mainwindow/MainFrm.h"
 
-#include "OfferedFormats.h"
-#include "imaging/GPImageType.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/GPImageType.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/SignalWatcher.h"
 #include "project/AxConfig.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/LogObj.h"
@@ -11,9 +14,6 @@
 #include "shell/EngineEvents.h"
 #include "shell/ExitCodes.h"
 #include "shell/MsgBox.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/SignalWatcher.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -7,8 +7,8 @@
 #include "shell/PlatformChoice.h"
 #include "shell/SyncWakeHook.h"
 
-#include "util/InputFile.h"
-#include "util/SignalWatcher.h"
+#include "loopconv/InputFile.h"
+#include "loopconv/SignalWatcher.h"
 
 #include <QApplication>
 #include <QTimer>

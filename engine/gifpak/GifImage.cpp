@@ -1,4 +1,4 @@
-#include "gifpak/GifImage.h"
+#include "loopconv/GifImage.h"
 
 #include "gifpak/GifDecoder.h"
 #include "gifpak/GifSource.h"

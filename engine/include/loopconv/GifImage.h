@@ -1,10 +1,11 @@
 #pragma once
 
-#include "gifpak/GifDrawOption.h"
-#include "gifpak/GifLimits.h"
-#include "gifpak/GifSubImage.h"
-#include "imaging/Bitmap.h"
-#include "util/EngineError.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/Export.h"
+#include "loopconv/GifDrawOption.h"
+#include "loopconv/GifLimits.h"
+#include "loopconv/GifSubImage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ class TGIFIndexCache;
 // preview player. Loading reads the file's blocks without decompressing pixels; each frame is
 // decoded from the file, kept open, when it is first used. Every load failure is an
 // EConvertError whose text names the file.
-class TGIFImage {
+class LOOPCONV_API TGIFImage {
 public:
     TGIFImage();
 
