@@ -1,10 +1,10 @@
 #include "CliOptions.h"
 
-#include "vidpak/FrameSize.h"
-#include "vidpak/VideoFormat.h"
-#include "OfferedFormats.h"
-#include "imaging/GPImageType.h"
-#include "util/Duration.h"
+#include "loopconv/Duration.h"
+#include "loopconv/FrameSize.h"
+#include "loopconv/GPImageType.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/VideoFormat.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,13 +2,13 @@
 
 #include "CliTasks.h"
 #include "ConsoleReporter.h"
-#include "ConvertThreadV.h"
-#include "ImageSerialNames.h"
-#include "OfferedFormats.h"
 #include "OverwritePrompt.h"
-#include "util/EngineError.h"
-#include "util/SignalWatcher.h"
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/ImageSerialNames.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/SignalWatcher.h"
+#include "loopconv/VideoOutputInfo.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CliOptions.h"
-#include "util/SignalWatcher.h"
+#include "loopconv/SignalWatcher.h"
 
 namespace loopconv::cli {
 

@@ -1,15 +1,15 @@
 #include "CliTasks.h"
 
-#include "OfferedFormats.h"
-#include "TaskFileChecks.h"
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
-#include "vidpak/FrameSize.h"
-#include "vidpak/Mpeg2FrameRates.h"
-#include "util/InputFile.h"
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/FrameSize.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/InputFile.h"
+#include "loopconv/Mpeg2FrameRates.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/TaskFileChecks.h"
+#include "loopconv/VideoOutputInfo.h"
 
 #include <cstdio>
 #include <stdexcept>

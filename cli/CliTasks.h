@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CliOptions.h"
-#include "ConvertFlags.h"
+#include "loopconv/ConvertFlags.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ConsoleReporter.h"
 
-#include "ConvertFlags.h"
+#include "loopconv/ConvertFlags.h"
 
 #include <cstdio>
 #include <unistd.h>

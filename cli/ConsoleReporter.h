@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotifyTarget.h"
+#include "loopconv/NotifyTarget.h"
 
 #include <mutex>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConvertFlags.h"
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/ConvertFlags.h"
 
 #include <memory>
 #include <mutex>

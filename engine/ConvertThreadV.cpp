@@ -1,14 +1,14 @@
-#include "ConvertThreadV.h"
+#include "loopconv/ConvertThreadV.h"
 
 #include "BaseImage2Video.h"
 #include "Gif2Video.h"
 #include "Image2Video.h"
-#include "TaskFileChecks.h"
-#include "gifpak/GifImage.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
-#include "util/TempFiles.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/GifImage.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/TaskFileChecks.h"
+#include "loopconv/TempFiles.h"
 
 namespace loopconv {
 

@@ -1,7 +1,7 @@
 #include "FrameTimeline.h"
 
-#include "gifpak/GifLimits.h"
-#include "vidpak/VideoFormat.h"
+#include "loopconv/GifLimits.h"
+#include "loopconv/VideoFormat.h"
 
 #include <algorithm>
 #include <climits>

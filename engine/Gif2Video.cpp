@@ -1,10 +1,10 @@
 #include "Gif2Video.h"
 
-#include "ConvertThreadV.h"
-#include "GifCompositor.h"
-#include "gifpak/GifImage.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/GifCompositor.h"
+#include "loopconv/GifImage.h"
 
 namespace loopconv {
 

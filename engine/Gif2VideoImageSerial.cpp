@@ -1,12 +1,12 @@
 // The image-sequence half of TGif2Video: one numbered image file per drawable GIF frame.
 #include "Gif2Video.h"
 
-#include "GifCompositor.h"
-#include "ImageSerialNames.h"
-#include "gifpak/GifImage.h"
 #include "imaging/BackgroundFileWriter.h"
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/GifCompositor.h"
+#include "loopconv/GifImage.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageSerialNames.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "GifCompositor.h"
+#include "loopconv/GifCompositor.h"
 
-#include "gifpak/GifImage.h"
+#include "loopconv/GifImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "Image2Video.h"
 
 #include "FrameTimeline.h"
-#include "ImageSerialNames.h"
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageSerialNames.h"
 
 namespace loopconv {
 

@@ -1,8 +1,8 @@
-#include "ImageSerialNames.h"
+#include "loopconv/ImageSerialNames.h"
 
-#include "imaging/GPImageType.h"
+#include "loopconv/GPImageType.h"
 
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "SourceProbe.h"
+#include "loopconv/SourceProbe.h"
 
-#include "gifpak/GifImage.h"
-#include "imaging/ImageFile.h"
+#include "loopconv/GifImage.h"
+#include "loopconv/ImageFile.h"
 
 namespace loopconv {
 

@@ -1,9 +1,9 @@
-#include "TaskFileChecks.h"
+#include "loopconv/TaskFileChecks.h"
 
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
-#include "util/InputFile.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/InputFile.h"
 #include "vidpak/MusicDecoder.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes must load as a GIF or fail with EConvertError, and every frame
 // of a loaded GIF must be usable: decoded (LZW), turned into a bitmap and mask, and composed
 // in order, backwards and for the preview. Built and run by scripts/fuzz-gif.
-#include "GifCompositor.h"
-#include "gifpak/GifImage.h"
+#include "loopconv/GifCompositor.h"
+#include "loopconv/GifImage.h"
 
 #include <cstddef>
 #include <cstdint>

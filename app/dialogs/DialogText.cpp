@@ -1,8 +1,8 @@
 #include "dialogs/DialogText.h"
 
+#include "loopconv/Duration.h"
+#include "loopconv/VideoFormat.h"
 #include "shell/UIUtils.h"
-#include "util/Duration.h"
-#include "vidpak/VideoFormat.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -2,11 +2,11 @@
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogText.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 #include "project/AxConfig.h"
 #include "shell/MsgBox.h"
 #include "shell/UIUtils.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
 #include "widgets/ButtonEdit.h"
 #include "widgets/Pickers.h"
 

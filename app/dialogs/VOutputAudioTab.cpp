@@ -2,8 +2,8 @@
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogText.h"
+#include "loopconv/VideoOutputInfo.h"
 #include "shell/UIUtils.h"
-#include "vidpak/VideoOutputInfo.h"
 #include "widgets/ButtonEdit.h"
 
 #include <QCheckBox>

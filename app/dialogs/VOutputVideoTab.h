@@ -1,7 +1,7 @@
 #pragma once
 
+#include "loopconv/VideoOutputInfo.h"
 #include "project/AxTask.h"
-#include "vidpak/VideoOutputInfo.h"
 
 #include <QWidget>
 

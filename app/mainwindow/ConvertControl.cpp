@@ -1,7 +1,10 @@
 #include "mainwindow/ConvertControl.h"
 
-#include "OfferedFormats.h"
-#include "imaging/GPImageType.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/GPImageType.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/SignalWatcher.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/LogObj.h"
 #include "project/TaskHelpers.h"
@@ -12,9 +15,6 @@
 #include "shell/MsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/SignalWatcher.h"
 #include "widgets/Anchors.h"
 #include "widgets/SknButton.h"
 

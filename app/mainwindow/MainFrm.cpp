@@ -5,6 +5,11 @@
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PreviewPlayer.h"
 #include "mainwindow/TaskListView.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/GPImageType.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/SignalWatcher.h"
 #include "project/AxConfig.h"
 #include "project/LogObj.h"
 #include "shell/AxApp.h"
@@ -14,6 +19,10 @@
 #include "widgets/Anchors.h"
 #include "widgets/SkinImage.h"
 #include "widgets/SknButton.h"
+#include "shell/ConsoleProgress.h"
+#include "shell/EngineEvents.h"
+#include "shell/ExitCodes.h"
+#include "shell/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "mainwindow/PreviewGif.h"
 
-#include "GifCompositor.h"
-#include "gifpak/GifImage.h"
+#include "loopconv/GifCompositor.h"
+#include "loopconv/GifImage.h"
 
 #include <algorithm>
 

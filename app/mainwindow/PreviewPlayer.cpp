@@ -1,6 +1,7 @@
 #include "mainwindow/PreviewPlayer.h"
 
-#include "imaging/ImageFile.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageType.h"
 #include "mainwindow/PreviewGif.h"
 #include "mainwindow/PreviewPicture.h"
 #include "project/AxConfig.h"
@@ -8,7 +9,6 @@
 #include "project/BaseProjMsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
-#include "util/ImageType.h"
 #include "widgets/Anchors.h"
 #include "widgets/SknButton.h"
 

@@ -1,14 +1,14 @@
 #include "mainwindow/TaskListView.h"
 
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/VideoFormat.h"
 #include "mainwindow/TaskIcons.h"
 #include "mainwindow/TaskTree.h"
 #include "project/AxProj.h"
 #include "project/BaseProjMsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
-#include "vidpak/VideoFormat.h"
 #include "widgets/SkinImage.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "imaging/GPImageType.h"
+#include "loopconv/GPImageType.h"
+#include "loopconv/VideoFormat.h"
 #include "project/BaseProjConfig.h"
-#include "vidpak/VideoFormat.h"
 
 #include <atomic>
 #include <cstdint>

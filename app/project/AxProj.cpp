@@ -1,10 +1,10 @@
 #include "project/AxProj.h"
 
-#include "ConvertThreadV.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/VideoFormat.h"
 #include "project/AxConfig.h"
 #include "project/TaskHelpers.h"
-#include "util/FileUtils.h"
-#include "vidpak/VideoFormat.h"
 
 #include <utility>
 

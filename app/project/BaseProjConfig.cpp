@@ -1,9 +1,9 @@
 #include "project/BaseProjConfig.h"
 
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 #include "project/BaseProjXmlFile.h"
 #include "project/UserFolders.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "project/BaseProjObj.h"
 
+#include "loopconv/EngineError.h"
 #include "project/BaseProjObjList.h"
-#include "util/EngineError.h"
 
 #include <typeinfo>
 

@@ -1,7 +1,7 @@
 #include "project/BaseProjObjList.h"
 
+#include "loopconv/EngineError.h"
 #include "project/BaseProjRegistry.h"
-#include "util/EngineError.h"
 
 #include <stdexcept>
 

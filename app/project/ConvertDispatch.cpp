@@ -1,10 +1,10 @@
 #include "project/ConvertDispatch.h"
 
-#include "ConvertThreadV.h"
-#include "TaskFileChecks.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/TaskFileChecks.h"
 #include "project/AppFolders.h"
 #include "project/LogObj.h"
-#include "util/FileUtils.h"
 
 #include <utility>
 #include <vector>

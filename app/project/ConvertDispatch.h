@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConvertFlags.h"
-#include "NotifyTarget.h"
+#include "loopconv/ConvertFlags.h"
+#include "loopconv/NotifyTarget.h"
 #include "project/AxProj.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "project/Language.h"
 
+#include "loopconv/FileUtils.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/BaseProjXmlFile.h"
-#include "util/FileUtils.h"
 
 #include <pugixml.hpp>
 

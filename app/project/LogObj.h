@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/Log.h"
+#include "loopconv/Log.h"
 
 #include <memory>
 #include <string>

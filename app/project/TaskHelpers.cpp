@@ -1,10 +1,10 @@
 #include "project/TaskHelpers.h"
 
-#include "SourceProbe.h"
-#include "TaskFileChecks.h"
-#include "util/EngineError.h"
-#include "util/ImageType.h"
-#include "util/InputFile.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/InputFile.h"
+#include "loopconv/SourceProbe.h"
+#include "loopconv/TaskFileChecks.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/ImageSize.h"
+#include "loopconv/ImageSize.h"
 #include "project/AxTask.h"
 
 #include <cstdint>

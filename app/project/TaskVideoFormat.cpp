@@ -1,9 +1,9 @@
 #include "project/TaskHelpers.h"
 
-#include "vidpak/FrameSize.h"
-#include "vidpak/Mpeg2FrameRates.h"
-#include "vidpak/VideoFormat.h"
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/FrameSize.h"
+#include "loopconv/Mpeg2FrameRates.h"
+#include "loopconv/VideoFormat.h"
+#include "loopconv/VideoOutputInfo.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,6 @@
 #include "project/UserFolders.h"
 
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
 
 #include <cstdlib>
 #include <filesystem>

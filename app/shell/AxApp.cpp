@@ -1,5 +1,7 @@
 #include "shell/AxApp.h"
 
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 #include "project/AppFolders.h"
 #include "project/AxConfig.h"
 #include "project/GenLanguage.h"
@@ -9,8 +11,6 @@
 #include "shell/EnvironmentHeader.h"
 #include "shell/InstallGuid.h"
 #include "shell/LogFileChoice.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "shell/CommandLine.h"
 
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "shell/InstanceGuard.h"
 
-#include "util/Log.h"
+#include "loopconv/Log.h"
 
 #include <QByteArray>
 #include <QLocalServer>

@@ -1,6 +1,6 @@
 #include "shell/SyncWakeHook.h"
 
-#include "util/SafeThread.h"
+#include "loopconv/SafeThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

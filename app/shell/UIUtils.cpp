@@ -1,6 +1,6 @@
 #include "shell/UIUtils.h"
 
-#include "OfferedFormats.h"
+#include "loopconv/OfferedFormats.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -9,8 +9,8 @@
 #include "shell/SkinArt.h"
 #include "shell/SyncWakeHook.h"
 
-#include "util/InputFile.h"
-#include "util/SignalWatcher.h"
+#include "loopconv/InputFile.h"
+#include "loopconv/SignalWatcher.h"
 
 #include <QApplication>
 #include <QMetaObject>

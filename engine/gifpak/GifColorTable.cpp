@@ -1,4 +1,4 @@
-#include "gifpak/GifColorTable.h"
+#include "loopconv/GifColorTable.h"
 
 #include <gif_lib.h>
 

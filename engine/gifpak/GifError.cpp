@@ -1,6 +1,6 @@
 #include "gifpak/GifError.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gif_lib.h>
 

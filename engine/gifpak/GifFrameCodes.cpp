@@ -1,4 +1,4 @@
-#include "gifpak/GifFrameCodes.h"
+#include "loopconv/GifFrameCodes.h"
 
 #include "gifpak/GifLzw.h"
 #include "gifpak/GifSource.h"

@@ -1,4 +1,4 @@
-#include "gifpak/GifImage.h"
+#include "loopconv/GifImage.h"
 
 #include "gifpak/GifSource.h"
 #include "gifpak/GifWalker.h"
@@ -17,7 +17,7 @@ void TGIFImage::LoadFromMemory(const uint8_t* data, size_t size, const std::stri
     Load(std::make_shared<TGIFMemoryStore>(data, size), nameForErrors);
 }
 
-void TGIFImage::SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler) {
+void TGIFImage::SetFrameDamageHandler(TDamageHandler handler) {
     FDamageHandler = std::move(handler);
     if (FCache)
         FCache->SetDamageHandler(FDamageHandler);

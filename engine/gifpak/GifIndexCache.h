@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gifpak/GifFrameCodes.h"
 #include "gifpak/GifSource.h"
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/GifFrameCodes.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,8 @@
-#include "gifpak/GifSubImage.h"
+#include "loopconv/GifSubImage.h"
 
-#include "gifpak/GifLimits.h"
+#include "gifpak/GifIndexCache.h"
+
+#include "loopconv/GifLimits.h"
 
 #include <cstring>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "gifpak/GifWalker.h"
 
 #include "gifpak/GifError.h"
-#include "gifpak/GifFrameCodes.h"
 #include "gifpak/GifHandle.h"
 #include "gifpak/GifSource.h"
+#include "loopconv/GifFrameCodes.h"
 
 #include <algorithm>
 #include <stdexcept>

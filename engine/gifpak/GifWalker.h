@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gifpak/GifIndexCache.h"
-#include "gifpak/GifLimits.h"
-#include "gifpak/GifSubImage.h"
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/GifLimits.h"
+#include "loopconv/GifSubImage.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "imaging/AtomicFile.h"
 
-#include "util/EngineError.h"
-#include "util/FileHandle.h"
-#include "util/FileUtils.h"
-#include "util/TempFiles.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileHandle.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>

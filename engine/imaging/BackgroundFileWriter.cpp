@@ -1,8 +1,8 @@
 #include "imaging/BackgroundFileWriter.h"
 
 #include "imaging/AtomicFile.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 
 #include <algorithm>
 

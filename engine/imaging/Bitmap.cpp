@@ -1,4 +1,4 @@
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "imaging/BitmapStretch.h"
+#include "loopconv/BitmapStretch.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cstring>
 #include <memory>

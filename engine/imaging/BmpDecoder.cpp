@@ -1,7 +1,7 @@
 #include "imaging/BmpDecoder.h"
 
 #include "imaging/ByteOrder.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <array>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
-#include "imaging/ImageSize.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/ImageSize.h"
 
 #include <cstddef>
 #include <cstdint>

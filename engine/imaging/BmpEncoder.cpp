@@ -1,7 +1,7 @@
 #include "imaging/BmpEncoder.h"
 
 #include "imaging/ByteOrder.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cstring>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "imaging/GPImageType.h"
+#include "loopconv/GPImageType.h"
 
 #include <array>
 #include <strings.h>

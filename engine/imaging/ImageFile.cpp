@@ -1,11 +1,15 @@
-#include "imaging/ImageFile.h"
+#include "loopconv/ImageFile.h"
 
+#include "imaging/AtomicFile.h"
 #include "imaging/BmpDecoder.h"
+#include "imaging/BmpEncoder.h"
 #include "imaging/JpegDecoder.h"
+#include "imaging/JpegEncoder.h"
 #include "imaging/PngDecoder.h"
-#include "util/EngineError.h"
-#include "util/FileHandle.h"
-#include "util/ImageType.h"
+#include "imaging/PngEncoder.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileHandle.h"
+#include "loopconv/ImageType.h"
 
 #include <cerrno>
 #include <cstdio>

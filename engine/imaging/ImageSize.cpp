@@ -1,6 +1,6 @@
-#include "imaging/ImageSize.h"
+#include "loopconv/ImageSize.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "imaging/JpegDecoder.h"
 
 #include "imaging/JpegErrors.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "imaging/JpegEncoder.h"
 
 #include "imaging/JpegErrors.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <algorithm>
 #include <jerror.h>

@@ -2,7 +2,7 @@
 
 #include "imaging/ByteOrder.h"
 #include "imaging/PngHandles.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <csetjmp>
 #include <cstring>

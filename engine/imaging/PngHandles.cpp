@@ -1,6 +1,6 @@
 #include "imaging/PngHandles.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "util/Duration.h"
+#include "loopconv/Duration.h"
 
 #include <cctype>
 #include <vector>

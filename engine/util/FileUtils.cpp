@@ -1,6 +1,6 @@
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cstdio>
 #include <filesystem>

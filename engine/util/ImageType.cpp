@@ -1,6 +1,6 @@
-#include "util/ImageType.h"
+#include "loopconv/ImageType.h"
 
-#include "util/InputFile.h"
+#include "loopconv/InputFile.h"
 
 #include <cstdio>
 #include <cstring>

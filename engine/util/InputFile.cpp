@@ -1,6 +1,6 @@
-#include "util/InputFile.h"
+#include "loopconv/InputFile.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "util/Log.h"
+#include "loopconv/Log.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "util/SafeThread.h"
+#include "loopconv/SafeThread.h"
 
 #include <chrono>
 #include <condition_variable>

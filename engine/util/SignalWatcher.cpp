@@ -1,6 +1,6 @@
-#include "util/SignalWatcher.h"
+#include "loopconv/SignalWatcher.h"
 
-#include "util/TempFiles.h"
+#include "loopconv/TempFiles.h"
 
 #include <array>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "util/TempFiles.h"
+#include "loopconv/TempFiles.h"
 
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 
 #include <cerrno>
 #include <cstdio>

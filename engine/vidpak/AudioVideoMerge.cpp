@@ -1,6 +1,6 @@
 #include "vidpak/AudioVideoMerge.h"
 
-#include "util/Log.h"
+#include "loopconv/Log.h"
 #include "vidpak/MergeError.h"
 #include "vidpak/MergeOutput.h"
 #include "vidpak/MergeVideoInput.h"

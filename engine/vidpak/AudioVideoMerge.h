@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vidpak/VideoFormat.h"
+#include "loopconv/VideoFormat.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 namespace loopconv {
 

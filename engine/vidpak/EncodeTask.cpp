@@ -1,9 +1,9 @@
 #include "vidpak/EncodeTask.h"
 
+#include "loopconv/VideoFormat.h"
 #include "vidpak/EncodeError.h"
 #include "vidpak/FramePipeline.h"
 #include "vidpak/SwsFrameBuffer.h"
-#include "vidpak/VideoFormat.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 #include "vidpak/FFEncoder.h"
 
+#include "loopconv/VideoFormat.h"
 #include "vidpak/AVLib.h"
 #include "vidpak/EncodeError.h"
 #include "vidpak/EncodeTask.h"
 #include "vidpak/FrameInputAdapter.h"
 #include "vidpak/FramePipeline.h"
-#include "vidpak/VideoFormat.h"
 
 extern "C" {
 #include <libavutil/log.h>

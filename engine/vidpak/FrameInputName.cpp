@@ -1,6 +1,6 @@
 #include "vidpak/FrameInputName.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cctype>
 #include <charconv>

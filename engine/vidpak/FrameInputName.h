@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vidpak/FrameSize.h"
+#include "loopconv/FrameSize.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "vidpak/MergeOutput.h"
 
-#include "util/FileUtils.h"
-#include "util/TempFiles.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/TempFiles.h"
 #include "vidpak/FileUrl.h"
 #include "vidpak/MergeError.h"
 

@@ -2,8 +2,8 @@
 
 #include "vidpak/MergeMediaInput.h"
 
+#include "loopconv/VideoFormat.h"
 #include "vidpak/MergeError.h"
-#include "vidpak/VideoFormat.h"
 
 #include <algorithm>
 #include <limits>

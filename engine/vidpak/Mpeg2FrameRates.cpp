@@ -1,6 +1,7 @@
-#include "vidpak/Mpeg2FrameRates.h"
+#include "loopconv/Mpeg2FrameRates.h"
 
-#include "vidpak/VideoFormat.h"
+#include "loopconv/VideoFormat.h"
+#include "vidpak/Mpeg2RateTable.h"
 
 namespace loopconv {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "loopconv/VideoFormat.h"
 #include "vidpak/FFHandles.h"
 #include "vidpak/MusicDecoder.h"
-#include "vidpak/VideoFormat.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one RGB to YUV conversion every output uses, and the tags that say so. BT.601 with
-// limited range: AVI (MPEG-4 Part 2), FLV (Sorenson) and WMV bitstreams have no place for
+// limited range: AVI (MPEG-4 Visual), FLV (Sorenson) and WMV bitstreams have no place for
 // colour tags, and players decode such untagged pictures as BT.601, so this choice shows the
 // same colours in every format; H.264, MPEG-2, MKV and MOV carry the tags explicitly.
 

@@ -1,8 +1,8 @@
 #include "vidpak/OutputPlan.h"
 
+#include "loopconv/FrameSize.h"
 #include "vidpak/EncodeError.h"
-#include "vidpak/FrameSize.h"
-#include "vidpak/Mpeg2FrameRates.h"
+#include "vidpak/Mpeg2RateTable.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "vidpak/ProgramStreamTail.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <cstring>
 

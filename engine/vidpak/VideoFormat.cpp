@@ -1,4 +1,4 @@
-#include "vidpak/VideoFormat.h"
+#include "loopconv/VideoFormat.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -15,7 +15,7 @@ const std::array<TVideoFormatInfo, kVideoFormatCount> ALL_VFS = {{
     {VF::vfWAV, "vfWAV", ".wav", "WAV audio", nullptr, nullptr, "pcm_s16le"},
     {VF::vfWMA, "vfWMA", ".wma", "Windows Media audio", nullptr, nullptr, "wmav2"},
     {VF::vfM4A, "vfM4A", ".m4a", "MPEG-4 audio", nullptr, nullptr, "aac"},
-    {VF::vfAVI, "vfAVI", ".avi", "AVI video (MPEG-4 Part 2 + MP3)", "avi", "mpeg4", "libmp3lame"},
+    {VF::vfAVI, "vfAVI", ".avi", "AVI video (MPEG-4 Visual + MP3)", "avi", "mpeg4", "libmp3lame"},
     {VF::vfFLV, "vfFLV", ".flv", "Flash video (Sorenson H.263 + MP3)", "flv", "flv", "libmp3lame"},
     {VF::vf3GP, "vf3GP", ".3gp", "3GP mobile video", nullptr, "h263", "aac"},
     {VF::vfMKV, "vfMKV", ".mkv", "Matroska video (H.264 + AAC)", "matroska", "libx264", "aac"},

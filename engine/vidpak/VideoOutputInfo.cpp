@@ -1,6 +1,6 @@
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/VideoOutputInfo.h"
 
-#include "vidpak/Mpeg2FrameRates.h"
+#include "loopconv/Mpeg2FrameRates.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +85,7 @@ constexpr std::array<TCodecCost, 3> kCodecCosts = {{
     {"mpeg2video", 2.5, 8000000}, // DVD-style ceiling under the program stream's mux rate
     {"mpeg1video", 3.0, 4000000},
 }};
-constexpr TCodecCost kOlderCodecCost = {"", 1.8, 12000000}; // MPEG-4 Part 2, H.263, WMV
+constexpr TCodecCost kOlderCodecCost = {"", 1.8, 12000000}; // MPEG-4 Visual, H.263, WMV
 
 } // namespace
 

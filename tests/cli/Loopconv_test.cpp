@@ -1,7 +1,7 @@
 #include "JobFixtures.h"
 #include "LoopconvRun.h"
 #include "Probe.h"
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
 
 #include <gtest/gtest.h>
 

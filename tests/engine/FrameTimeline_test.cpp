@@ -1,5 +1,5 @@
 #include "FrameTimeline.h"
-#include "vidpak/VideoFormat.h"
+#include "loopconv/VideoFormat.h"
 
 #include <gtest/gtest.h>
 

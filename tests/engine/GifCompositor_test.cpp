@@ -1,6 +1,6 @@
-#include "GifCompositor.h"
 #include "TestGif.h"
-#include "gifpak/GifImage.h"
+#include "loopconv/GifCompositor.h"
+#include "loopconv/GifImage.h"
 
 #include <gtest/gtest.h>
 

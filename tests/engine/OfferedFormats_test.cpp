@@ -1,4 +1,4 @@
-#include "OfferedFormats.h"
+#include "loopconv/OfferedFormats.h"
 
 #include <gtest/gtest.h>
 

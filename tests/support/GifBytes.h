@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gifpak/GifImage.h"
+#include "loopconv/GifImage.h"
 
 #include <cstdint>
 #include <string>

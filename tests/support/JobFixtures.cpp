@@ -1,6 +1,6 @@
 #include "JobFixtures.h"
 
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/VideoOutputInfo.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConvertFlags.h"
 #include "TestGif.h"
+#include "loopconv/ConvertFlags.h"
 
 #include <mutex>
 #include <string>

@@ -1,8 +1,8 @@
 #include "DialogTestEnv.h"
 
 #include "dialogs/VOutputInfoFrm.h"
+#include "loopconv/VideoOutputInfo.h"
 #include "project/AxProj.h"
-#include "vidpak/VideoOutputInfo.h"
 #include "widgets/ButtonEdit.h"
 #include "widgets/ColorEdit.h"
 

@@ -3,8 +3,8 @@
 #include "MainWindowTestEnv.h"
 
 #include "Gif2Video.h"
-#include "ImageSerialNames.h"
-#include "imaging/ImageFile.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageSerialNames.h"
 #include "mainwindow/PreviewPicture.h"
 #include "mainwindow/PreviewPlayer.h"
 #include "mainwindow/TaskListView.h"

@@ -1,12 +1,12 @@
 #include "AxProjTestEnv.h"
-#include "ConvertThreadV.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/EngineError.h"
 #include "project/AppFolders.h"
 #include "project/AxProj.h"
 #include "project/ConvertDispatch.h"
 #include "project/LogObj.h"
 #include "project/TaskHelpers.h"
 #include "project/UserFolders.h"
-#include "util/EngineError.h"
 
 #include <gtest/gtest.h>
 

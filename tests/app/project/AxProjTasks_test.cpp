@@ -1,20 +1,20 @@
 #include "AxProjTestEnv.h"
-#include "Gif2Video.h"
 #include "GifBytes.h"
 #include "TestGif.h"
-#include "imaging/ImageFile.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/Log.h"
+#include "loopconv/VideoFormat.h"
+#include "loopconv/VideoOutputInfo.h"
 #include "project/AxProj.h"
 #include "project/TaskHelpers.h"
-#include "util/EngineError.h"
-#include "util/Log.h"
-#include "vidpak/VideoFormat.h"
-#include "vidpak/VideoOutputInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <sys/stat.h>
 
 using namespace loopconv;
@@ -120,8 +120,9 @@ TEST_F(AxProjTasks, AddingAGifDecodesNoPixels) {
     flags.SrcFile = path;
     flags.DestFile = Env.Dir.File("frames/");
     flags.ImageFormat = 0;
-    TGif2Video job(flags, config);
-    job.ConvertToImageSerial();
+    TConvertThreadV worker({&flags}, config);
+    worker.Start();
+    worker.WaitFor();
     std::ifstream log(Env.Dir.File("run.log"));
     const std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("Warning: GIF frame 1 is damaged (undefined LZW code)"), std::string::npos)

@@ -2,8 +2,8 @@
 #include "TestGif.h"
 #include "TestProjClasses.h"
 
+#include "loopconv/EngineError.h"
 #include "project/BaseProjXmlFile.h"
-#include "util/EngineError.h"
 
 #include <gtest/gtest.h>
 

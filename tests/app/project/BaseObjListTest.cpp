@@ -1,6 +1,6 @@
 #include "TestProjClasses.h"
 
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #include "TestProjClasses.h"
 
+#include "loopconv/EngineError.h"
 #include "project/BaseProjXmlFile.h"
-#include "util/EngineError.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

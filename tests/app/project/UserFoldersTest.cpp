@@ -1,7 +1,7 @@
 #include "ProjectTestSupport.h"
 
+#include "loopconv/FileUtils.h"
 #include "project/UserFolders.h"
-#include "util/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "WindowTestEnv.h"
 
-#include "OfferedFormats.h"
+#include "loopconv/OfferedFormats.h"
+#include "loopconv/VideoFormat.h"
 #include "shell/UIUtils.h"
-#include "vidpak/VideoFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ TEST(VideoFormatCombo, OneItemPerOfferedFormatSelectedSilently) {
     QSignalSpy changes(&combo, &QComboBox::currentIndexChanged);
     FillVideoFormatCombo(&combo);
     ASSERT_EQ(combo.count(), static_cast<int>(GetOfferedFormats().size()));
-    EXPECT_EQ(combo.itemText(0), "AVI video (MPEG-4 Part 2 + MP3) (*.avi)");
+    EXPECT_EQ(combo.itemText(0), "AVI video (MPEG-4 Visual + MP3) (*.avi)");
     EXPECT_EQ(combo.currentIndex(), 0);
     EXPECT_EQ(GetSelectedVideoFormat(&combo), static_cast<int>(TVideoFormat::vfAVI));
 

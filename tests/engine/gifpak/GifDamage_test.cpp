@@ -1,8 +1,8 @@
 #include "GifBytes.h"
 #include "TestGif.h"
 
-#include "gifpak/GifImage.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/GifImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GifBytes.h"
 #include "TestGif.h"
 
-#include "gifpak/GifImage.h"
+#include "loopconv/GifImage.h"
 
 #include <gtest/gtest.h>
 

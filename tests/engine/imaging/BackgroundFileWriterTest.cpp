@@ -1,7 +1,7 @@
 #include "TestGif.h"
 
 #include "imaging/BackgroundFileWriter.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ImagingFixtures.h"
 
-#include "imaging/BitmapStretch.h"
+#include "loopconv/BitmapStretch.h"
 
 #include <gtest/gtest.h>
 

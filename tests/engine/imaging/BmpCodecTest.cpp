@@ -2,7 +2,7 @@
 
 #include "imaging/BmpDecoder.h"
 #include "imaging/BmpEncoder.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

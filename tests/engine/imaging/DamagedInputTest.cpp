@@ -1,7 +1,10 @@
 #include "ImagingFixtures.h"
 
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
+#include "imaging/BmpEncoder.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/PngEncoder.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/ImageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ImagingFixtures.h"
 #include "TestGif.h"
 
-#include "imaging/ImageFile.h"
+#include "loopconv/ImageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,12 @@
 #include "ImagingFixtures.h"
 #include "TestGif.h"
 
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
+#include "imaging/AtomicFile.h"
+#include "imaging/BmpEncoder.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/PngEncoder.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/ImageFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

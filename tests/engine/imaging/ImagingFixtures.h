@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "imaging/JpegDecoder.h"
 #include "imaging/JpegEncoder.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "imaging/PngDecoder.h"
 #include "imaging/PngEncoder.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ImagingFixtures.h"
 #include "TestGif.h"
 
-#include "imaging/ImageFile.h"
 #include "imaging/PngDecoder.h"
 #include "imaging/PngEncoder.h"
+#include "loopconv/ImageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ConvertThreadV.h"
 #include "JobFixtures.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/SafeThread.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/SafeThread.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "GifBytes.h"
 #include "JobFixtures.h"
 #include "Probe.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
-#include "vidpak/VideoFormat.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/Log.h"
+#include "loopconv/VideoFormat.h"
 
 #include <gtest/gtest.h>
 

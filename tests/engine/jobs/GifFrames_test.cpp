@@ -4,8 +4,8 @@
 #include "GifBytes.h"
 #include "JobFixtures.h"
 #include "Probe.h"
-#include "imaging/ImageFile.h"
-#include "util/Log.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/Log.h"
 
 #include <gtest/gtest.h>
 

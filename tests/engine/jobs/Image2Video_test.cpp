@@ -1,8 +1,8 @@
 #include "Image2Video.h"
 #include "JobFixtures.h"
 #include "Probe.h"
-#include "imaging/ImageFile.h"
-#include "util/FileUtils.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "Gif2Video.h"
 #include "JobFixtures.h"
-#include "gifpak/GifImage.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/GifImage.h"
 
 #include <gtest/gtest.h>
 
-#include "imaging/ImageFile.h"
+#include "loopconv/ImageFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,10 +2,10 @@
 #include "GifBytes.h"
 #include "Image2Video.h"
 #include "JobFixtures.h"
-#include "imaging/ImageFile.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageFile.h"
+#include "loopconv/ImageType.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A job fails exactly when one of its stages fails; FFmpeg's log lines are information.
-#include "ConvertThreadV.h"
 #include "FileSizeLimit.h"
 #include "Gif2Video.h"
 #include "JobFixtures.h"
 #include "Probe.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
+#include "loopconv/ConvertThreadV.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/Log.h"
 
 extern "C" {
 #include <libavutil/log.h>

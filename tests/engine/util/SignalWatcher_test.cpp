@@ -1,4 +1,4 @@
-#include "util/SignalWatcher.h"
+#include "loopconv/SignalWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TestGif.h"
-#include "util/Duration.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/InputFile.h"
-#include "util/TempFiles.h"
+#include "loopconv/Duration.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/InputFile.h"
+#include "loopconv/TempFiles.h"
 
 #include <gtest/gtest.h>
 

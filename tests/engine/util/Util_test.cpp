@@ -1,8 +1,8 @@
 #include "TestGif.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
-#include "util/ImageType.h"
-#include "util/Log.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
+#include "loopconv/ImageType.h"
+#include "loopconv/Log.h"
 #include "util/Progress.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // no file behind.
 
 #include "AudioVideoMergeFixture.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EncoderTestSupport.h"
 
-#include "vidpak/VideoOutputInfo.h"
+#include "loopconv/VideoOutputInfo.h"
 #include "vidpak/VidpakLock.h"
 
 #include <algorithm>

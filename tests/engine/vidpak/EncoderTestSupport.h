@@ -1,10 +1,10 @@
 #pragma once
 
+#include "loopconv/VideoFormat.h"
 #include "vidpak/EncoderOptions.h"
 #include "vidpak/FFEncoder.h"
 #include "vidpak/FFLogger.h"
 #include "vidpak/FrameInputAdapter.h"
-#include "vidpak/VideoFormat.h"
 
 #include <array>
 #include <atomic>

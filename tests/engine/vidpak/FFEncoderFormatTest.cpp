@@ -106,7 +106,7 @@ TEST_P(TOfferedFormatTest, WritesItsContainerAndCodecWithoutAnyComplaint) {
     }
 }
 
-// AVI (MPEG-4 Part 2), FLV and WMV have no place for colour tags; players decode them as
+// AVI (MPEG-4 Visual), FLV and WMV have no place for colour tags; players decode them as
 // BT.601, which is what the conversion uses, and DecodedFramesShowTheirOwnPicture checks it.
 class TColourTaggedFormatTest : public TOfferedFormatTest {};
 

@@ -3,8 +3,8 @@
 #include "EncoderTestSupport.h"
 
 #include "TestGif.h"
-#include "util/EngineError.h"
-#include "util/FileUtils.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/FileUtils.h"
 #include "vidpak/VidpakLock.h"
 
 #include <gmock/gmock.h>
@@ -380,7 +380,7 @@ void PrintTo(const TRateCase& rateCase, std::ostream* os) {
 class TBitrateTest : public TEncoderTest, public testing::WithParamInterface<TRateCase> {};
 
 // Textured pictures that need about the target rate: the encoders hit it. (Pure noise would
-// need more than MPEG-4 Part 2 and its kin can cut at their coarsest quantiser.)
+// need more than MPEG-4 Visual and its kin can cut at their coarsest quantiser.)
 TEST_P(TBitrateTest, KeepsTheRequestedBitRate) {
     TEncodeCase encodeCase;
     encodeCase.Format = GetParam().Format;

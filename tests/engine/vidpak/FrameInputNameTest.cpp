@@ -1,5 +1,5 @@
 #include "vidpak/FrameInputName.h"
-#include "util/EngineError.h"
+#include "loopconv/EngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vidpak/VideoFormat.h"
+#include "loopconv/VideoFormat.h"
 
 #include <gtest/gtest.h>
 

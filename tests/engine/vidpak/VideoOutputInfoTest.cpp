@@ -1,8 +1,8 @@
 #include "EncoderTestSupport.h"
 
 #include "TestGif.h"
+#include "loopconv/VideoOutputInfo.h"
 #include "vidpak/AVLib.h"
-#include "vidpak/VideoOutputInfo.h"
 
 #include <gtest/gtest.h>
 

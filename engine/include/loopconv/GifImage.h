@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gifpak/GifDrawOption.h"
-#include "gifpak/GifIndexCache.h"
-#include "gifpak/GifLimits.h"
-#include "gifpak/GifSubImage.h"
-#include "imaging/Bitmap.h"
-#include "util/EngineError.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/EngineError.h"
+#include "loopconv/Export.h"
+#include "loopconv/GifDrawOption.h"
+#include "loopconv/GifLimits.h"
+#include "loopconv/GifSubImage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,10 @@ class TGIFByteStore;
 // preview player. Loading reads the file's blocks without decompressing pixels; each frame is
 // decoded from the file, kept open, when it is first used. Every load failure is an
 // EConvertError whose text names the file.
-class TGIFImage {
+class LOOPCONV_API TGIFImage {
 public:
+    using TDamageHandler = std::function<void(int frameIndex, const std::string& reason)>;
+
     TGIFImage();
 
     // Gates AdvanceAnimation; a fresh image animates, the conversion jobs switch it off.
@@ -49,7 +51,7 @@ public:
     const std::string& DecodeWarning() const { return FDecodeWarning; }
     // Called once per frame whose pixel data turns out damaged when it is first drawn: the
     // pixels before the damage are kept, the rest of the frame is left undrawn.
-    void SetFrameDamageHandler(TGIFIndexCache::TDamageHandler handler);
+    void SetFrameDamageHandler(TDamageHandler handler);
 
     // Animation for the preview player, driven by the program's timer on the main thread.
     std::function<void(int frameIndex)> OnPaint; // after each frame the animation shows
@@ -71,7 +73,7 @@ private:
     TColor FBackgroundColor = 0;
     std::vector<TGIFSubImage> FFrames;
     std::shared_ptr<TGIFIndexCache> FCache;
-    TGIFIndexCache::TDamageHandler FDamageHandler;
+    TDamageHandler FDamageHandler;
     std::string FDecodeWarning;
     int FAnimationFrame = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ConvertFlags.h"
-#include "util/SafeThread.h"
+#include "loopconv/ConvertFlags.h"
+#include "loopconv/Export.h"
+#include "loopconv/SafeThread.h"
 
 #include <memory>
 #include <mutex>
@@ -16,7 +17,7 @@ class TGIFSubImage;
 // Converts the tasks of one run one after another on a background thread, asks
 // before overwriting, stops at the first error and reports through posted
 // messages.
-class TConvertThreadV : public TSafeThread {
+class LOOPCONV_API TConvertThreadV : public TSafeThread {
 public:
     // Copies every record; the caller may free its own at once. Start() runs the
     // thread.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <string>
 
 namespace loopconv {
@@ -11,18 +12,19 @@ namespace loopconv {
 // a later run can tell the leftovers of a process that was killed.
 
 // A fresh temporary name beside destination, registered until DeleteTempFile or CommitFile.
-std::string NewTempFileBeside(const std::string& destination);
+LOOPCONV_API std::string NewTempFileBeside(const std::string& destination);
 // Deletes the file (if there) and forgets it.
-void DeleteTempFile(const std::string& tempFile);
+LOOPCONV_API void DeleteTempFile(const std::string& tempFile);
 // Deletes every registered temporary file of this process: the last act before a process
 // ends on a signal. Thread-safe; never throws.
-void DeleteAllTempFiles();
+LOOPCONV_API void DeleteAllTempFiles();
 // Removes the temporary files in folder that belong to processes that no longer run.
-void RemoveStaleTempFiles(const std::string& folder);
+LOOPCONV_API void RemoveStaleTempFiles(const std::string& folder);
 
 // Gives tempFile the name destination. With replace false an existing destination is never
 // replaced, also one created at the last moment by another process: the result is false then
 // and tempFile stays. True when written; throws EConvertError naming destination otherwise.
-bool CommitFile(const std::string& tempFile, const std::string& destination, bool replace);
+LOOPCONV_API bool CommitFile(const std::string& tempFile, const std::string& destination,
+                             bool replace);
 
 } // namespace loopconv

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <stdexcept>
 #include <string>
 
 namespace loopconv {
 
 // A failure the user must see; what() is the user-visible text.
-class EConvertError : public std::runtime_error {
+class LOOPCONV_API EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
 };

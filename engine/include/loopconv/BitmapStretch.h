@@ -1,6 +1,7 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/Export.h"
 
 namespace loopconv {
 
@@ -8,6 +9,6 @@ namespace loopconv {
 // with bilinear filtering, which also averages properly when shrinking. A same-size call is a
 // plain copy; an empty src leaves dst opaque black. Throws EConvertError when the scaler
 // cannot be set up. Safe to call from several threads at once.
-void StretchBitmap(const TBitmap& src, TBitmap& dst);
+LOOPCONV_API void StretchBitmap(const TBitmap& src, TBitmap& dst);
 
 } // namespace loopconv

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "gifpak/GifColorTable.h"
-#include "gifpak/GifFrameCodes.h"
-#include "gifpak/GifIndexCache.h"
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/Export.h"
+#include "loopconv/GifColorTable.h"
+#include "loopconv/GifFrameCodes.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace loopconv {
+
+class TGIFIndexCache;
 
 // What the load learned about one frame besides its pixels.
 struct TGIFFrameInfo {
@@ -24,7 +26,7 @@ struct TGIFFrameInfo {
 // decoded from the file when first used (through the cache all frames of the image share), and
 // the 32-bit bitmap and the mask are made on demand and kept until ReleaseBitmap(). Not
 // thread-safe: the frames of an image are used from one thread at a time.
-class TGIFSubImage {
+class LOOPCONV_API TGIFSubImage {
 public:
     // frameIndex is this frame's place in the file.
     TGIFSubImage(const TGIFFrameInfo& info, const TGIFFrameCodes& codes, TGIFColorTablePtr colors,

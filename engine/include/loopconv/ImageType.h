@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <string>
 
 namespace loopconv {
@@ -14,7 +15,7 @@ enum TImageKind : int {
 };
 
 // Sniffs the first bytes of the file; ikUnknown when it cannot be read or is none of these.
-int ImageType(const std::string& fileName);
-int ImageTypeOfBytes(const unsigned char* data, size_t size);
+LOOPCONV_API int ImageType(const std::string& fileName);
+LOOPCONV_API int ImageTypeOfBytes(const unsigned char* data, size_t size);
 
 } // namespace loopconv

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "NotifyTarget.h"
-#include "imaging/Bitmap.h"
-#include "vidpak/VideoFormat.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/NotifyTarget.h"
+#include "loopconv/VideoFormat.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,7 @@ struct TRect {
 
 // A 32-bit picture in memory order B,G,R,A, rows top-down without padding.
 // The "24-bit" pictures of the engine are these with the alpha byte ignored (kept at 255).
-class TBitmap {
+class LOOPCONV_API TBitmap {
 public:
     TBitmap() = default;
     TBitmap(int width, int height) { SetSize(width, height); }
@@ -50,7 +51,7 @@ private:
 };
 
 // One byte per pixel: 1 = transparent, 0 = opaque.
-class TMask {
+class LOOPCONV_API TMask {
 public:
     TMask() = default;
     TMask(int width, int height, uint8_t value = 1) { SetSize(width, height, value); }
@@ -76,11 +77,12 @@ private:
 };
 
 // Copies src onto dst at (left, top), clipped; with a mask only where the mask is 0 (opaque).
-void CopyBitmap(TBitmap& dst, int left, int top, const TBitmap& src, const TMask* srcMask);
+LOOPCONV_API void CopyBitmap(TBitmap& dst, int left, int top, const TBitmap& src,
+                             const TMask* srcMask);
 
 // Composites a picture with straight alpha over black and makes it opaque (frames of still
 // sources with transparency become video frames this way).
-void FlattenOverBlack(TBitmap& bitmap);
+LOOPCONV_API void FlattenOverBlack(TBitmap& bitmap);
 
 // Byte offsets of a TColor's channels inside a B,G,R,A pixel.
 inline void ColorToBGRA(TColor color, uint8_t* pixel) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/Export.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +39,7 @@ struct TGifSavedArea {
 // transparency mask, onto which frames are drawn in order with offsets,
 // transparency and disposal 2 (restore to background) and 3 (restore to
 // previous).
-class TGifCompositor {
+class LOOPCONV_API TGifCompositor {
 public:
     // Runs on the main thread when a worker owns the job (first use of each
     // frame).
@@ -101,11 +102,12 @@ private:
 
 // Free functions for the preview player: compose frame index of a GIF without a
 // job.
-int FindPriorFullImage(TGIFImage& gif, int index);
-std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(TGIFImage& gif, int index, TColor color);
+LOOPCONV_API int FindPriorFullImage(TGIFImage& gif, int index);
+LOOPCONV_API std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(TGIFImage& gif, int index,
+                                                             TColor color);
 // New 32-bit bitmap / mask copies of a frame's on-screen part, owned by the
 // caller; the mask is null when the frame has no transparency (and no damage).
-std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame);
-std::unique_ptr<TMask> MakeCopySubMask(TGIFSubImage& frame);
+LOOPCONV_API std::unique_ptr<TBitmap> MakeCopySubBitmap(TGIFSubImage& frame);
+LOOPCONV_API std::unique_ptr<TMask> MakeCopySubMask(TGIFSubImage& frame);
 
 } // namespace loopconv

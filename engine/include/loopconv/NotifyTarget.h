@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <cstdint>
 #include <string>
 
@@ -16,7 +17,7 @@ struct TEngineMessage {
 
 // Receives the engine's posted messages. PostEngineMessage is called from the worker thread
 // and must only queue the message, never block on the main thread.
-class TNotifyTarget {
+class LOOPCONV_API TNotifyTarget {
 public:
     virtual ~TNotifyTarget() = default;
     virtual void PostEngineMessage(const TEngineMessage& message) = 0;

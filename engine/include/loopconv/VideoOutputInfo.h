@@ -1,6 +1,7 @@
 #pragma once
 
-#include "vidpak/VideoFormat.h"
+#include "loopconv/Export.h"
+#include "loopconv/VideoFormat.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@ namespace loopconv {
 // Defaults and choices of one output format, for dialogs and the task model. Lists are
 // ";"-separated. Video encoders are display names (VideoEncoderCode gives the codec), audio
 // encoders are FFmpeg encoder names, rates are whole frames per second.
-class TVideoOutputInfo {
+class LOOPCONV_API TVideoOutputInfo {
 public:
     explicit TVideoOutputInfo(TVideoFormat format = TVideoFormat::vfMP4);
 
@@ -38,8 +39,8 @@ private:
 
 // Display name of a video encoder -> FFmpeg encoder name ("H.264" -> "libx264"). Matching
 // ignores case; a name that is no display name comes back unchanged (it may be a codec name).
-std::string VideoEncoderCode(const std::string& displayName);
+LOOPCONV_API std::string VideoEncoderCode(const std::string& displayName);
 // FFmpeg encoder name -> display name; unknown names come back unchanged.
-std::string VideoEncoderDisplayName(const std::string& codec);
+LOOPCONV_API std::string VideoEncoderDisplayName(const std::string& codec);
 
 } // namespace loopconv

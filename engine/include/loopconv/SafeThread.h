@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <atomic>
 #include <functional>
 #include <string>
@@ -11,16 +12,16 @@ namespace loopconv {
 // hook (from its main thread): the hook is called from worker threads whenever a call is
 // queued, and the program answers by calling CheckSynchronize() on its main thread.
 // Without a hook (tests, command-line tools) synchronised calls run inline on the caller.
-void SetSynchronizeWakeHook(std::function<void()> hook);
+LOOPCONV_API void SetSynchronizeWakeHook(std::function<void()> hook);
 // Runs every queued synchronised call; returns true when it ran at least one.
 // Only the main thread (the one that installed the hook) may call it.
-bool CheckSynchronize();
-bool IsMainThread();
+LOOPCONV_API bool CheckSynchronize();
+LOOPCONV_API bool IsMainThread();
 
 // Thread base: an atomic terminated flag, Synchronize, and a wait-for-end that keeps
 // serving synchronised calls when the main thread waits, so a worker blocked in
 // Synchronize can always finish.
-class TSafeThread {
+class LOOPCONV_API TSafeThread {
 public:
     TSafeThread() = default;
     TSafeThread(const TSafeThread&) = delete;

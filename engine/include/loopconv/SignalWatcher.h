@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -12,7 +13,7 @@ namespace loopconv {
 // its Stop would); a second one deletes the temporary files of this process and ends it at
 // once with 128 + signal. Handlers, unlike blocked signal masks, do not pass to the programs
 // this one starts.
-class TSignalWatcher {
+class LOOPCONV_API TSignalWatcher {
 public:
     explicit TSignalWatcher(std::function<void(int signal)> onFirst);
     // Puts the previous handlers back.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
+#include "loopconv/Bitmap.h"
+#include "loopconv/Export.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ struct TSourceProbe {
 
 // Reads a GIF's screen and frames without decoding any pixels (cheap even for a long GIF),
 // or a still image's size. Throws EConvertError naming the file when it cannot be read.
-TSourceProbe ProbeGifSource(const std::string& fileName);
-TSourceProbe ProbeStillImageSource(const std::string& fileName);
+LOOPCONV_API TSourceProbe ProbeGifSource(const std::string& fileName);
+LOOPCONV_API TSourceProbe ProbeStillImageSource(const std::string& fileName);
 
 } // namespace loopconv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <mutex>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace loopconv {
 // Appends lines to one log file. The file is created with the first line written, never on
 // construction. Writers are serialised within the process by a mutex and across running
 // instances by flock on a lock file named after mutexName.
-class TLog {
+class LOOPCONV_API TLog {
 public:
     TLog(std::string fileName, std::string mutexName);
 
@@ -25,6 +26,6 @@ private:
 };
 
 // Where lock files of named mutexes live: $XDG_RUNTIME_DIR, else the temp folder.
-std::string NamedMutexLockPath(const std::string& mutexName);
+LOOPCONV_API std::string NamedMutexLockPath(const std::string& mutexName);
 
 } // namespace loopconv

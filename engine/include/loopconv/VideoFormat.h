@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -68,14 +69,15 @@ struct TVideoFormatInfo {
     const char* AudioCodec; // FFmpeg encoder name for merged music
 };
 
-extern const std::array<TVideoFormatInfo, kVideoFormatCount> ALL_VFS;
+extern LOOPCONV_API const std::array<TVideoFormatInfo, kVideoFormatCount> ALL_VFS;
 
-const TVideoFormatInfo& VideoFormatInfo(TVideoFormat format);
-const TVideoFormatInfo& VideoFormatInfo(int ordinal); // out-of-range ordinals give vfNone
-const char* VideoFormatName(TVideoFormat format);
-std::optional<TVideoFormat> VideoFormatFromName(const std::string& name);
-const char* VQualityName(TVQuality quality);
-std::optional<TVQuality> VQualityFromName(const std::string& name);
+LOOPCONV_API const TVideoFormatInfo& VideoFormatInfo(TVideoFormat format);
+LOOPCONV_API const TVideoFormatInfo&
+VideoFormatInfo(int ordinal); // out-of-range ordinals give vfNone
+LOOPCONV_API const char* VideoFormatName(TVideoFormat format);
+LOOPCONV_API std::optional<TVideoFormat> VideoFormatFromName(const std::string& name);
+LOOPCONV_API const char* VQualityName(TVQuality quality);
+LOOPCONV_API std::optional<TVQuality> VQualityFromName(const std::string& name);
 
 // The encoder library's output settings. The engine and the program use the first ten
 // fields; the rest are the library's own.
@@ -99,7 +101,7 @@ struct TVideoOutputConfig {
 // "HH:MM:SS.mmm" <-> Unit_Nano time stamps. Hours may exceed 99 on output.
 // StrToPTS accepts "SS", "MM:SS", "HH:MM:SS" with an optional fraction of up to `digits`
 // places; it returns -1 for text that is not a time stamp.
-int64_t StrToPTS(const std::string& text, int digits = 3);
-std::string FormatPTS(int64_t pts, int digits = 3);
+LOOPCONV_API int64_t StrToPTS(const std::string& text, int digits = 3);
+LOOPCONV_API std::string FormatPTS(int64_t pts, int digits = 3);
 
 } // namespace loopconv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,14 +12,14 @@ namespace loopconv {
 enum TGPImageType : uint8_t { itBMP = 0, itJPEG = 1, itPNG = 2 };
 
 // The fixed names the configuration file stores: "itBMP", "itJPEG", "itPNG".
-const char* ImageTypeName(TGPImageType type);
-std::optional<TGPImageType> ImageTypeFromName(const std::string& name);
+LOOPCONV_API const char* ImageTypeName(TGPImageType type);
+LOOPCONV_API std::optional<TGPImageType> ImageTypeFromName(const std::string& name);
 
 // A settings record's ImageFormat: 0 BMP, 2 PNG, any other value JPEG.
-TGPImageType ImageTypeOfFormat(uint8_t imageFormat);
+LOOPCONV_API TGPImageType ImageTypeOfFormat(uint8_t imageFormat);
 // ".bmp", ".jpg", ".png".
-const char* ImageTypeExtension(TGPImageType type);
+LOOPCONV_API const char* ImageTypeExtension(TGPImageType type);
 // The words users type, in any letter case: "bmp" or "bitmap", "jpeg" or "jpg", "png".
-std::optional<TGPImageType> ImageTypeFromKeyword(const std::string& keyword);
+LOOPCONV_API std::optional<TGPImageType> ImageTypeFromKeyword(const std::string& keyword);
 
 } // namespace loopconv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopconv/Export.h"
 #include <cstdint>
 
 namespace loopconv {
@@ -17,6 +18,6 @@ inline constexpr int64_t kMaxImagePixels = 100'000'000;
 
 // Throws EConvertError (without a file name; callers add it) when the size is empty or above
 // the budget.
-void CheckPixelBudget(int64_t width, int64_t height);
+LOOPCONV_API void CheckPixelBudget(int64_t width, int64_t height);
 
 } // namespace loopconv
