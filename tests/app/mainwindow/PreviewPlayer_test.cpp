@@ -2,7 +2,7 @@
 #include "JobFixtures.h"
 #include "MainWindowTestEnv.h"
 
-#include "Gif2Video.h"
+#include "loopconv/ConvertThreadV.h"
 #include "loopconv/ImageFile.h"
 #include "loopconv/ImageSerialNames.h"
 #include "mainwindow/PreviewPicture.h"
@@ -255,9 +255,11 @@ std::vector<TBitmap> ImageSequence(const std::string& gif, const TTempDir& dir, 
     TConfigFlagV config = MakeRunConfig(nullptr, TConvertMode::cmImageSerial, dir.Path());
     TConvertFlagV task = MakeImageTask(gif, dir.File("seq/"), 0);
     task.ImagePrefix = "f";
-    TGif2Video job(task, config);
-    job.ConvertToImageSerial();
-    EXPECT_EQ(job.ErrorText(), "");
+    // Through the worker thread, as the program runs a conversion.
+    TConvertThreadV worker({&task}, config);
+    worker.Start();
+    worker.WaitFor();
+    EXPECT_EQ(worker.ErrorText(), "");
     std::vector<TBitmap> images;
     for (int i = 1; i <= frames; ++i)
         images.push_back(LoadImageFile(
