@@ -1,5 +1,8 @@
 #include "mainwindow/ConvertControl.h"
 
+#include "dialogs/OverwriteFrm.h"
+#include "mainwindow/LogoOverlay.h"
+#include "mainwindow/OutputPanel.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/OfferedFormats.h"
 #include "project/TaskHelpers.h"
@@ -43,10 +46,16 @@ uint8_t ImageFormatOfKeyword(const std::string& keyword) {
 
 } // namespace
 
-TConvertControl::TConvertControl(TAxProj& project, QWidget* window, QWidget* progressStrip)
-    : QObject(window), FProject(project) {
+TConvertControl::TConvertControl(TAxProj& project, const TTaskRows& rows, TOutputPanel* panel,
+                                 QWidget* window, QWidget* progressStrip,
+                                 std::vector<QWidget*> listButtons)
+    : QObject(window), FProject(project), FRows(rows), FPanel(panel), FWindow(window),
+      FListButtons(std::move(listButtons)) {
     CreateButtons(window);
     CreateProgress(progressStrip);
+    connect(btnConvert, &TsknButton::clicked, this, [this] { btnConvertClick(false); });
+    connect(FPanel->ExtractButton(), &TsknButton::clicked, this, [this] { btnConvertClick(true); });
+    connect(btnCancel, &TsknButton::clicked, this, &TConvertControl::btnCancelClick);
 }
 
 TConvertControl::~TConvertControl() {
@@ -87,21 +96,91 @@ void TConvertControl::AdjustLayout(int clientWidth, int clientHeight) {
     btnCancel->setGeometry(place);
 }
 
+void TConvertControl::btnConvertClick(bool imageMode) {
+    FPanel->SavePanelToTask(FRows.CurrentTask(), nullptr);
+    if (imageMode && !FPanel->BatchExtract())
+        MarkCurrentTaskOnly();
+    else if (!MarkCheckedRows())
+        return;
+    EnterConvertingState();
+    StartConvert(imageMode, [this](const std::string& fileName) { return AskOverwrite(fileName); });
+}
+
+bool TConvertControl::MarkCheckedRows() {
+    bool any = false;
+    for (int i = 0; i < FRows.RowCount(); ++i) {
+        TAxTask* task = FRows.TaskOfRow(i);
+        QTreeWidgetItem* row = FRows.FindListItem(task);
+        if (!task || !row)
+            continue;
+        task->Checked = FRows.RowChecked(i);
+        any = any || task->Checked;
+        FRows.ResetRowIcon(row, *task);
+        FRows.SetProgressText(row, QString());
+    }
+    if (any)
+        return true;
+    MsgBox(FRows.RowCount() == 0 ? "Please add gif files you want to convert."
+                                 : "Please select gif files you want to convert.",
+           kMbOk, kMbIconError, 1);
+    return false;
+}
+
+void TConvertControl::MarkCurrentTaskOnly() {
+    for (int i = 0; i < FProject.Tasks.Count(); ++i)
+        FProject.Tasks.Items(i)->Checked = false;
+    if (TAxTask* task = FRows.CurrentTask())
+        task->Checked = true;
+}
+
+void TConvertControl::EnterConvertingState() {
+    FConverting = true;
+    btnCancel->show();
+    btnConvert->hide();
+    for (QWidget* button : FListButtons)
+        button->setEnabled(false);
+    FPanel->EnablePanel(false);
+}
+
+void TConvertControl::LeaveConvertingState() {
+    FConverting = false;
+    btnCancel->hide();
+    btnConvert->show();
+    for (QWidget* button : FListButtons)
+        button->setEnabled(true);
+    FPanel->EnablePanel(true);
+}
+
+void TConvertControl::btnCancelClick() {
+    AskCancel();
+}
+
 bool TConvertControl::AskCancel() {
     if (FConverting && MsgBox("Cancel conversion now?", kMbYesNo, kMbIconQuestion, 1) == kIdYes) {
+        // The worker stops on its own time; the window is idle at once.
         FProject.StopConvert();
-        FConverting = false;
-        btnCancel->hide();
-        btnConvert->show();
+        LeaveConvertingState();
     }
     return !FConverting;
+}
+
+TOverwriteFlag TConvertControl::AskOverwrite(const std::string& fileName) {
+    return ShowOverwritePrompt(fileName, FWindow);
 }
 
 void TConvertControl::StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt) {
     if (FRunTarget)
         FRunTarget->Detach();
     FRunTarget = std::make_shared<TQtNotifyTarget>(this, ++FRunNumber);
-    FProject.Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), nullptr);
+    // A fresh logo per run: the file is read again, and a worker of an earlier run keeps
+    // drawing with its own.
+    FLogo.reset();
+    TCustomDrawGIFProc overlay;
+    if (FProject.UseLogo) {
+        FLogo = TLogoOverlay::FromProject(FProject);
+        overlay = TLogoOverlay::Hook(FLogo);
+    }
+    FProject.Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), std::move(overlay));
 }
 
 void TConvertControl::customEvent(QEvent* event) {
@@ -134,6 +213,10 @@ void TConvertControl::HandleEngineMessage(const TEngineMessage& message) {
     }
 }
 
+QTreeWidgetItem* TConvertControl::RowOfRunTask(int64_t index) const {
+    return FRows.FindListItem(FProject.GetCheckedTask(static_cast<int>(index)));
+}
+
 void TConvertControl::HandleProgress(const TEngineMessage& message) {
     const int index = static_cast<int>(message.WParam & 0xFFFF);
     const int count = static_cast<int>((message.WParam >> 16) & 0xFFFF);
@@ -142,24 +225,42 @@ void TConvertControl::HandleProgress(const TEngineMessage& message) {
         FConsole->Update(percent);
         return;
     }
-    ProgressBar1->setValue(percent);
+    // The bar counts the running task as done.
+    if (count > 0)
+        ProgressBar1->setValue(RoundHalfEven((index + 1) * 100.0 / count));
     lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
     lblProgress->adjustSize();
+    ProgressBar1->show();
+    lblProgress->show();
+    if (QTreeWidgetItem* row = RowOfRunTask(index)) {
+        FRows.SetRowIcon(row, TTaskRows::kIconConverting);
+        FRows.SetProgressText(row, QStringLiteral("%1%").arg(percent));
+        FRows.ScrollIntoView(row);
+    }
 }
 
-void TConvertControl::HandleTaskDone(const TEngineMessage&) {
-    if (!App().CmdLineMode)
+void TConvertControl::HandleTaskDone(const TEngineMessage& message) {
+    if (App().CmdLineMode) {
+        if (FConsole)
+            FConsole->Finish();
+        std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
+        Terminate(kExitOk);
         return;
-    if (FConsole)
-        FConsole->Finish();
-    std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
-    Terminate(kExitOk);
+    }
+    if (QTreeWidgetItem* row = RowOfRunTask(message.LParam)) {
+        FRows.SetRowIcon(row, TTaskRows::kIconDone);
+        FRows.SetProgressText(row, QStringLiteral("100%"));
+    }
 }
 
 void TConvertControl::HandleError(const TEngineMessage& message) {
     const std::string text = message.Text;
     if (FConsole)
         FConsole->Finish();
+    if (QTreeWidgetItem* row = RowOfRunTask(message.LParam))
+        FRows.SetRowIcon(row, TTaskRows::kIconFailed);
+    if (!App().CmdLineMode)
+        LeaveConvertingState();
     if (text != kUserCancel)
         MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning, 1);
     if (App().CmdLineMode)
@@ -175,6 +276,7 @@ void TConvertControl::HandleFinish(const TEngineMessage& message) {
         }
         return;
     }
+    LeaveConvertingState();
     if (message.WParam <= 0)
         return;
     if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", kMbYesNo,

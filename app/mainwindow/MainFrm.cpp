@@ -5,6 +5,7 @@
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PreviewPlayer.h"
 #include "mainwindow/TaskListView.h"
+#include "mainwindow/TaskRows.h"
 #include "project/AxConfig.h"
 #include "project/LogObj.h"
 #include "shell/AxApp.h"
@@ -53,12 +54,20 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent), FProject(std::make_un
     CreateTitleBar();
     CreateToolbar();
     CreateTaskArea();
-    FOutputPanel = new TOutputPanel(this);
+    const TTaskRows rows(*FProject, pnlLeft);
+    FOutputPanel = new TOutputPanel(*FProject, rows, this);
     SetAnchors(FOutputPanel, akLeft | akBottom);
-    FConvertControl = new TConvertControl(*FProject, this, pnlLeft->CheckStrip());
+    FConvertControl =
+        new TConvertControl(*FProject, rows, FOutputPanel, this, pnlLeft->CheckStrip(),
+                            {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown});
+    FOutputPanel->SetConvertingQuery([this] { return Converting(); });
     CreateHelpMenu();
 
     FormCreate();
+    FOutputPanel->ShowTask(nullptr);
+    FOutputPanel->SetupVideoLayout();
+    connect(pnlLeft->List(), &QTreeWidget::currentItemChanged, FOutputPanel,
+            [this, rows] { FOutputPanel->ShowTask(rows.CurrentTask()); });
     lblTitle->setText(QString::fromStdString(App().GetAppTitle()));
     lblTitle->adjustSize();
     btnRestore->move(btnMax->pos());
