@@ -54,6 +54,11 @@ void TTaskRows::SetRowIcon(QTreeWidgetItem* row, int icon) const {
     row->setData(0, kIconRole, icon);
 }
 
+int TTaskRows::RowIcon(const QTreeWidgetItem* row) const {
+    const QVariant icon = row->data(0, kIconRole);
+    return icon.isValid() ? icon.toInt() : -1;
+}
+
 void TTaskRows::ResetRowIcon(QTreeWidgetItem* row, const TAxTask&) const {
     row->setData(0, kIconRole, QVariant());
 }

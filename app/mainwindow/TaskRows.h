@@ -37,6 +37,8 @@ public:
     QTreeWidgetItem* FindListItem(const TAxTask* task) const;
 
     void SetRowIcon(QTreeWidgetItem* row, int icon) const;
+    // The run icon the row shows; -1 for its type icon.
+    int RowIcon(const QTreeWidgetItem* row) const;
     // The task's type icon (GIF or still image), as rows show it outside a run.
     void ResetRowIcon(QTreeWidgetItem* row, const TAxTask& task) const;
     void SetProgressText(QTreeWidgetItem* row, const QString& text) const;
