@@ -225,11 +225,11 @@ void TConvertControl::HandleProgress(const TEngineMessage& message) {
         FConsole->Update(percent);
         return;
     }
+    lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+    lblProgress->adjustSize();
     // The bar counts the running task as done.
     if (count > 0)
         ProgressBar1->setValue(RoundHalfEven((index + 1) * 100.0 / count));
-    lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
-    lblProgress->adjustSize();
     ProgressBar1->show();
     lblProgress->show();
     if (QTreeWidgetItem* row = RowOfRunTask(index)) {
