@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <bit>
 #include <utility>
 
 namespace loopconv {
@@ -56,8 +57,9 @@ void TLogoOverlay::DrawLogo(TFrameSurface& surface, int W, int H) const {
     const QImage& logo = LogoImage();
     if (logo.isNull() || !surface.Bits || surface.Width <= 0 || surface.Height <= 0)
         return;
-    // B,G,R,A bytes are Qt's 32-bit formats on this little-endian platform; the frame is
-    // painted in place.
+    // B,G,R,A bytes are Qt's 32-bit formats on a little-endian machine; the frame is painted in
+    // place.
+    static_assert(std::endian::native == std::endian::little);
     QImage frame(surface.Bits, surface.Width, surface.Height, surface.Stride,
                  surface.HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QPainter painter(&frame);
