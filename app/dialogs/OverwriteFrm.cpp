@@ -42,7 +42,9 @@ QStringList WrapLines(const QString& text, const QFont& font, int width) {
 
 TOverwriteForm::TOverwriteForm(QWidget* owner) : TBaseUIForm(owner, {kClientWidth, kClientHeight}) {
     setObjectName("OverwriteForm");
+    // The frame's own minimum is for larger dialogs.
     setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     SetCaption(QStringLiteral("Confirm Overwrite"));
     CreateControls();
     FormCreate();
@@ -58,8 +60,6 @@ void TOverwriteForm::CreateControls() {
     lblPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPrompt->setGeometry(72, 56, kPromptWidth, lblPrompt->fontMetrics().lineSpacing());
     // The frame's own pair becomes Yes and No; "Yes to all" and "Cancel" join them in one row.
-    btnOkMe->setText(QStringLiteral("Yes"));
-    btnCancelMe->setText(QStringLiteral("No"));
     btnOkMe->setGeometry(42, 103, 71, 23);
     btnCancelMe->setGeometry(130, 103, 71, 23);
     btnAll = NewAnswerButton("btnAll", QStringLiteral("Yes to all"), 218,
@@ -79,6 +79,12 @@ void TOverwriteForm::CreateControls() {
         FAnswer = TOverwriteFlag::owNo;
         SetModalResult(mrOk);
     });
+}
+
+void TOverwriteForm::LoadLanguage() {
+    TBaseUIForm::LoadLanguage();
+    btnOkMe->setText(QStringLiteral("Yes"));
+    btnCancelMe->setText(QStringLiteral("No"));
 }
 
 TsknButton* TOverwriteForm::NewAnswerButton(const char* name, const QString& caption, int left,

@@ -24,6 +24,9 @@ public:
     TOverwriteFlag Answer() const { return FAnswer; }
     QLabel* Prompt() const { return lblPrompt; }
 
+protected:
+    void LoadLanguage() override;
+
 private:
     void CreateControls();
     TsknButton* NewAnswerButton(const char* name, const QString& caption, int left,

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <unistd.h>
@@ -87,6 +88,18 @@ void TConvertControl::CreateProgress(QWidget* progressStrip) {
     lblProgress->setFont(DesignFont(QStringLiteral("Arial"), 11));
     lblProgress->setStyleSheet(QStringLiteral("color: white;"));
     lblProgress->hide();
+}
+
+void TConvertControl::PlaceProgress() {
+    // The design's place, unless the strip's check box caption (or its translation) reaches
+    // into it.
+    QWidget* strip = ProgressBar1->parentWidget();
+    int left = strip->logicalDpiX() * 128 / 96;
+    for (const QWidget* other : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != ProgressBar1 && other != lblProgress && other->isVisible())
+            left = std::max(left, other->x() + other->sizeHint().width() + 6);
+    ProgressBar1->move(left, ProgressBar1->y());
+    lblProgress->move(ProgressBar1->geometry().right() + 12, lblProgress->y());
 }
 
 void TConvertControl::AdjustLayout(int clientWidth, int clientHeight) {
@@ -230,6 +243,7 @@ void TConvertControl::HandleProgress(const TEngineMessage& message) {
     // The bar counts the running task as done.
     if (count > 0)
         ProgressBar1->setValue(RoundHalfEven((index + 1) * 100.0 / count));
+    PlaceProgress();
     ProgressBar1->show();
     lblProgress->show();
     if (QTreeWidgetItem* row = RowOfRunTask(index)) {

@@ -58,6 +58,7 @@ protected:
 private:
     void CreateButtons(QWidget* window);
     void CreateProgress(QWidget* progressStrip);
+    void PlaceProgress();
     // Marks the tasks of the run; false (after telling the user) when there is none.
     bool MarkCheckedRows();
     void MarkCurrentTaskOnly();

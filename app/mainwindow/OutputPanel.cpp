@@ -27,7 +27,10 @@ namespace loopconv {
 
 namespace {
 
-const QString kWhiteText = QStringLiteral("color: white;");
+// White on the window colour; greyed while the panel is disabled.
+const QString kWhiteText =
+    QStringLiteral("QLabel, QCheckBox { color: white; }"
+                   "QLabel:disabled, QCheckBox:disabled { color: #8fa0c0; }");
 
 QString Text(const std::string& value) {
     return QString::fromStdString(value);
@@ -134,6 +137,8 @@ void TOutputPanel::CreateHiddenValues() {
     cbFPS->setObjectName("cbFPS");
     cbFPS->setEditable(true);
     cbFPS->addItems({"12", "24", "25", "30"});
+    // Hidden, but its place in the format row is where the format box goes.
+    cbFPS->setGeometry(72, PanelTop(442), 61, 22);
     cbFPS->hide();
     lblFPS = NewLabel("lblFPS", QStringLiteral("FPS"), 17, 444);
     lblSize = NewLabel("lblSize", QStringLiteral("0 x 0"), 17, 444);

@@ -44,12 +44,15 @@ protected:
 TEST_F(OverwritePrompt, ShortPathKeepsTheDesignHeight) {
     TOverwriteForm plain;
     const int designHeight = plain.height();
+    EXPECT_EQ(designHeight, plain.Scaled(160));
     TOverwriteForm form;
     form.SetFileName("/tmp/out/clip.mp4");
     EXPECT_EQ(form.Prompt()->text(), "File \"/tmp/out/clip.mp4\" already exists, overwrite it?");
     EXPECT_LE(Lines(form), 2);
     EXPECT_EQ(form.height(), designHeight);
     EXPECT_EQ(form.windowTitle(), "Confirm Overwrite");
+    EXPECT_EQ(form.findChild<TsknButton*>("btnOkMe")->text(), "Yes");
+    EXPECT_EQ(form.findChild<TsknButton*>("btnCancelMe")->text(), "No");
     ExpectReadable(form);
 }
 
