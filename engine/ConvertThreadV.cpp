@@ -34,10 +34,10 @@ void TConvertThreadV::SetErrorText(const std::string& text) {
 }
 
 void TConvertThreadV::CallSynSubImageBitmap(TGIFSubImage& frame) {
-    // The first use of a frame happens on the main thread. Our GIF layer decodes and checks
-    // every frame while loading, so the call only touches the frame: making its 32-bit bitmap
-    // here would keep four bytes per pixel of every frame alive for the whole job, and asking
-    // for its indices would decode a compactly stored frame on the main thread.
+    // The first use of a frame happens on the main thread. Our GIF layer decodes a frame from
+    // the file where it is drawn (the encoder's producer thread, or the job's thread), so the
+    // call only touches the frame: decoding or making its 32-bit bitmap here would put the
+    // work on the main thread and keep pixels of every frame alive for the whole job.
     Synchronize([&frame] { (void)frame.Transparent(); });
 }
 

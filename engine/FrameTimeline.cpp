@@ -19,33 +19,40 @@ int32_t ClampToInt32(long double value) {
     return value >= static_cast<long double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
 }
 
-int32_t VideoFramesOfGifFrame(int delayCs, int frameRate, double speed) {
-    const int delay = std::clamp(delayCs, GIFMinimumDelay, GIFMaximumDelay);
-    // 64-bit product: an absurd frame rate must not overflow.
-    const int64_t product = static_cast<int64_t>(delay) * GIFDelayExp * frameRate;
-    double frames = static_cast<double>(product) / 1000.0;
+// A frame's delay in milliseconds, clamped to the GIF layer's limits.
+int64_t ClampedDelayMs(int delayCs) {
+    return static_cast<int64_t>(std::clamp(delayCs, GIFMinimumDelay, GIFMaximumDelay)) *
+           GIFDelayExp;
+}
+
+// The video frame (rounded half to even) at which a running time in milliseconds ends.
+double RoundedEndFrame(int64_t endMs, int frameRate, double speed) {
+    double frames = static_cast<double>(endMs) * frameRate / 1000.0;
     if (std::fabs(speed) > kSpeedEpsilon)
         frames /= speed;
     // nearbyint rounds half to even in the default rounding mode.
-    const double rounded = std::nearbyint(frames);
-    if (!(rounded >= 1.0))
-        return 1;
-    return rounded >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(rounded);
+    return std::nearbyint(frames);
 }
 
 } // namespace
 
+// Rounding each frame's length on its own loses up to half a video frame per GIF frame (10 cs
+// frames at 25 fps play 25 % fast); rounding the running end times keeps the GIF's play time.
 void TFrameTimeline::CalSubFrameNums(const std::vector<TGifFrameTiming>& frames, int frameRate,
                                      double speed) {
     FFrameCounts.assign(frames.size(), 0);
-    int64_t total = 0;
+    int64_t endMs = 0;
+    double given = 0; // video frames handed out so far
     for (size_t i = 0; i < frames.size(); ++i) {
         if (!frames[i].Drawable)
             continue;
-        FFrameCounts[i] = VideoFramesOfGifFrame(frames[i].DelayCs, frameRate, speed);
-        total += FFrameCounts[i];
+        endMs += ClampedDelayMs(frames[i].DelayCs);
+        const double count = RoundedEndFrame(endMs, frameRate, speed) - given;
+        // A drawable frame is always shown, even when it ends before a video frame does.
+        FFrameCounts[i] = !(count >= 1.0) ? 1 : ClampToInt32(count);
+        given += FFrameCounts[i];
     }
-    FTotal = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    FTotal = ClampToInt32(given);
 }
 
 int32_t TFrameTimeline::VideoFrameCount(int64_t duration, int32_t loopTimes, int frameRate) const {

@@ -15,8 +15,9 @@ struct TGifFrameTiming {
 // which GIF frame a video frame shows.
 class TFrameTimeline {
 public:
-    // CalSubFrameNums: delays are clamped to the GIF layer's limits; every
-    // drawable frame gets at least one video frame; counts round half to even.
+    // CalSubFrameNums: delays are clamped to the GIF layer's limits; a frame's
+    // count is its rounded (half to even) end time in video frames minus the
+    // frames already given, and at least one for every drawable frame.
     void CalSubFrameNums(const std::vector<TGifFrameTiming>& frames, int frameRate, double speed);
 
     const std::vector<int32_t>& FrameCounts() const { return FFrameCounts; }

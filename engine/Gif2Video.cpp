@@ -22,7 +22,16 @@ void TGif2Video::CreateGifObj() {
     TGIFDrawOptions options = FGif->GetDrawOptions();
     options.reset(0);
     FGif->SetDrawOptions(options);
+    // Frames are decoded as they are drawn; damage found then costs the frame's
+    // rest, not the conversion.
+    FGif->SetFrameDamageHandler([this](int index, const std::string& reason) {
+        LogOut("Warning: GIF frame " + std::to_string(index + 1) + " is damaged (" + reason +
+               "); the rest of it keeps the picture before it");
+    });
     FGif->LoadFromFile(Flags().SrcFile);
+    if (!FGif->DecodeWarning().empty())
+        LogOut("Warning: the GIF ends early, its frames before that are kept (" +
+               FGif->DecodeWarning() + ")");
     LogOut("End CreateGifObj");
 }
 

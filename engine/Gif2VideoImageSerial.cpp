@@ -65,7 +65,7 @@ void TGif2Video::ConvertToImageSerial() {
 
 void TGif2Video::SaveSubImageFile(TBackgroundFileWriter& writer, const std::string& fileName,
                                   int index) {
-    FCompositor->DrawUncached(index);
+    FCompositor->DrawFrame(index);
     auto snapshot = std::make_shared<TCanvasSnapshot>();
     snapshot->Picture = FCompositor->Canvas();
     const TGPImageType type = ImageTypeOf(Flags().ImageFormat);

@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes must load as a GIF or fail with EConvertError, and every frame
-// of a loaded GIF must be usable. Built and run by scripts/fuzz-gif.
+// of a loaded GIF must be usable: decoded (LZW), turned into a bitmap and mask, and composed
+// in order, backwards and for the preview. Built and run by scripts/fuzz-gif.
+#include "GifCompositor.h"
 #include "gifpak/GifImage.h"
 
 #include <cstddef>
@@ -17,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned sink = image.GetBackgroundColorEx();
     for (int i = 0; i < image.GetCount(); ++i) {
         loopconv::TGIFSubImage& frame = image.GetImage(i);
-        const size_t pixels = size_t{frame.GetBounds(3)} * frame.GetBounds(4);
+        const loopconv::TRect onScreen = frame.ScreenRect();
+        const size_t pixels = size_t(onScreen.Width()) * onScreen.Height();
         for (size_t p = 0; p < pixels; ++p)
             sink += frame.Colors()[frame.Indices()[p]];
         const loopconv::TBitmap& bitmap = frame.GetBitmap();
@@ -30,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int step = 0; step <= image.GetCount(); ++step)
         sink += static_cast<unsigned>(image.AdvanceAnimation());
+    // The canvas is screen-sized: only small screens, so that each run stays fast.
+    if (int64_t{image.Width()} * image.Height() <= (int64_t{1} << 16)) {
+        loopconv::TGifCompositor compositor(image, 0x123456);
+        compositor.SetKeptStates(2);
+        compositor.InitGifBackup();
+        compositor.DrawUpTo(image.GetCount() - 1);
+        compositor.DrawUpTo(image.GetCount() / 2);
+        sink += compositor.Canvas().PixelBGRA(0, 0) + compositor.CanvasMask().At(0, 0);
+        sink += loopconv::MakeSubImagePreviewBmp(image, image.GetCount() - 1, 0)->PixelBGRA(0, 0);
+    }
     volatile unsigned keep = sink; // the reads above must not be optimised away
     (void)keep;
     return 0;

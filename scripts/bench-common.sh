@@ -14,21 +14,28 @@ bench_setup() {
   fi
   "$bench_root/scripts/install-deps"
   cmake -S "$bench_root" -B "$bench_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$bench_root/build" --target loopconv_cli >/dev/null
+  cmake --build "$bench_root/build" --target loopconv_cli loopcast >/dev/null
   BENCH_CORPUS=${BENCH_CORPUS:-$bench_root/../bench-corpus}
   if [ ! -f "$BENCH_CORPUS/long.gif" ]; then
     "$bench_root/../shared/bench/make-corpus.sh" "$BENCH_CORPUS" >&2
   fi
   # Outputs on a tmpfs so disk write-back stays out of the timings.
   BENCH_OUT=$(mktemp -d /dev/shm/loopcast-bench.XXXXXX)
+  # The desktop program run unattended as a user would start it: no display (it picks Qt's
+  # offscreen platform itself) and a scratch home, so nothing of the user's is read or written.
+  mkdir -p "$BENCH_OUT/home"
+  loopcast=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$BENCH_OUT/home"
+    XDG_DATA_HOME="$BENCH_OUT/home/.local/share" XDG_CONFIG_HOME="$BENCH_OUT/home/.config"
+    "$bench_root/build/bin/loopcast")
   trap 'rm -rf "$BENCH_OUT"' EXIT
 }
 
-# Runs a command under GNU time; prints "seconds kilobytes".
+# Runs a command under GNU time; prints "seconds kilobytes cpu-seconds" (wall clock, peak
+# memory, user + system time: on a shared machine the CPU time is the steadier figure).
 bench_measure() {
-  /usr/bin/time -f '%e %M' -o "$BENCH_OUT/time.txt" "$@" >/dev/null 2>"$BENCH_OUT/stderr.txt" || {
+  /usr/bin/time -f '%e %M %U %S' -o "$BENCH_OUT/time.txt" "$@" >/dev/null 2>"$BENCH_OUT/stderr.txt" || {
     echo "bench: failed: $*" >&2; cat "$BENCH_OUT/stderr.txt" >&2; return 1; }
-  cat "$BENCH_OUT/time.txt"
+  awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$BENCH_OUT/time.txt"
 }
 
 # Median of the numbers on standard input.

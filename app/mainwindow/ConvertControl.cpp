@@ -2,6 +2,7 @@
 
 #include "dialogs/OverwriteFrm.h"
 #include "mainwindow/LogoOverlay.h"
+#include "mainwindow/MainMsgBox.h"
 #include "mainwindow/OutputPanel.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/OfferedFormats.h"
@@ -10,7 +11,6 @@
 #include "shell/ConsoleProgress.h"
 #include "shell/EngineEvents.h"
 #include "shell/ExitCodes.h"
-#include "shell/MsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
 #include "util/EngineError.h"
@@ -133,9 +133,9 @@ bool TConvertControl::MarkCheckedRows() {
     }
     if (any)
         return true;
-    MsgBox(FRows.RowCount() == 0 ? "Please add gif files you want to convert."
-                                 : "Please select gif files you want to convert.",
-           kMbOk, kMbIconError, 1);
+    MainMsgBox(FRows.RowCount() == 0 ? "Please add gif files you want to convert."
+                                     : "Please select gif files you want to convert.",
+               kMbOk, kMbIconError);
     return false;
 }
 
@@ -169,7 +169,7 @@ void TConvertControl::btnCancelClick() {
 }
 
 bool TConvertControl::AskCancel() {
-    if (FConverting && MsgBox("Cancel conversion now?", kMbYesNo, kMbIconQuestion, 1) == kIdYes) {
+    if (FConverting && MainMsgBox("Cancel conversion now?", kMbYesNo, kMbIconQuestion) == kIdYes) {
         // The worker stops on its own time; the window is idle at once.
         FProject.StopConvert();
         LeaveConvertingState();
@@ -276,7 +276,7 @@ void TConvertControl::HandleError(const TEngineMessage& message) {
     if (!App().CmdLineMode)
         LeaveConvertingState();
     if (text != kUserCancel)
-        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning, 1);
+        MainMsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning);
     if (App().CmdLineMode)
         Terminate(kExitConvertFailed);
 }
@@ -293,8 +293,8 @@ void TConvertControl::HandleFinish(const TEngineMessage& message) {
     LeaveConvertingState();
     if (message.WParam <= 0)
         return;
-    if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", kMbYesNo,
-               kMbIconQuestion, 1) != kIdYes)
+    if (MainMsgBox("Convert successfully. Click [Yes] to open the folder of the output file.",
+                   kMbYesNo, kMbIconQuestion) != kIdYes)
         return;
     const TAxTask* task = FProject.GetCheckedTask(static_cast<int>(message.LParam));
     if (!task && FProject.Tasks.Count() > 0)
@@ -325,7 +325,7 @@ bool TConvertControl::PrepareCommandLineTask() {
     try {
         FCmdTask = &FProject.AddTask(app.CmdInputFile);
     } catch (const EConvertError& error) {
-        MsgBox(error.what(), kMbOk, kMbIconError, 1);
+        MainMsgBox(error.what(), kMbOk, kMbIconError);
         Terminate(kExitBadInput);
         return false;
     }
@@ -341,9 +341,9 @@ bool TConvertControl::PrepareCommandLineTask() {
         if (app.CmdImageFormat.empty()) {
             const uint8_t id = FormatFromExtension(ExtractFileExt(app.CmdOutput));
             if (!IsFormatOffered(id)) {
-                MsgBox("Unsupported output file type: " + app.CmdOutput +
-                           " (use .avi, .flv, .mkv, .mov, .mp4, .mpg or .wmv)",
-                       kMbOk, kMbIconError, 1);
+                MainMsgBox("Unsupported output file type: " + app.CmdOutput +
+                               " (use .avi, .flv, .mkv, .mov, .mp4, .mpg or .wmv)",
+                           kMbOk, kMbIconError);
                 Terminate(kExitBadFormat);
                 return false;
             }

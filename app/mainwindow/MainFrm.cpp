@@ -66,8 +66,9 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent), FProject(std::make_un
     FormCreate();
     FOutputPanel->ShowTask(nullptr);
     FOutputPanel->SetupVideoLayout();
-    connect(pnlLeft->List(), &QTreeWidget::currentItemChanged, FOutputPanel,
-            [this, rows] { FOutputPanel->ShowTask(rows.CurrentTask()); });
+    connect(pnlLeft, &TTaskListView::TaskSelected, FOutputPanel, &TOutputPanel::ShowTask);
+    connect(pnlLeft, &TTaskListView::MoreInfoRequested, FOutputPanel,
+            &TOutputPanel::btnTaskInfoClick);
     lblTitle->setText(QString::fromStdString(App().GetAppTitle()));
     lblTitle->adjustSize();
     btnRestore->move(btnMax->pos());
@@ -162,6 +163,13 @@ void TMainForm::CreateTaskArea() {
     pnlClient->setStretchFactor(1, 1);
     pnlClient->setSizes({kListWidth, 856 - kListWidth - 8});
     SetAnchors(pnlClient, akAll);
+    pnlLeft->SetRemoveButton(btnRemove);
+    connect(pnlLeft, &TTaskListView::TaskSelected, pnlRight, [this](TAxTask* task) {
+        if (task)
+            pnlRight->LoadPreview(*task);
+        else
+            pnlRight->ClearPreview();
+    });
     connect(btnAdd, &TsknButton::clicked, pnlLeft, &TTaskListView::acAddExecute);
     connect(btnRemove, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveExecute);
     connect(btnRemoveAll, &TsknButton::clicked, pnlLeft, &TTaskListView::acRemoveAllExecute);

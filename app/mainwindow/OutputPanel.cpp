@@ -1,11 +1,11 @@
 #include "mainwindow/OutputPanel.h"
 
+#include "mainwindow/MainMsgBox.h"
 #include "mainwindow/VideoFormatCombo.h"
 #include "project/AxConfig.h"
 #include "project/AxProj.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/TaskHelpers.h"
-#include "shell/MsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
 #include "util/FileUtils.h"
@@ -326,8 +326,8 @@ void TOutputPanel::acOptionExecute() {
     const bool converting = FConverting && FConverting();
     if (!config.Modified || FProject.Tasks.Count() == 0 || converting)
         return;
-    if (MsgBox("Apply default setting to current output setting?", kMbYesNo, kMbIconInformation,
-               1) != kIdYes)
+    if (MainMsgBox("Apply default setting to current output setting?", kMbYesNo,
+                   kMbIconInformation) != kIdYes)
         return;
     FProject.ApplyDefaults(config.DefOutputSuffix() != suffix);
     ShowTask(FRows.CurrentTask());

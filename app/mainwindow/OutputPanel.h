@@ -14,7 +14,7 @@ class QLineEdit;
 namespace loopconv {
 
 class TAxProj;
-class TAxTask;
+struct TAxTask;
 class TVideoFormatCombo;
 class TsknButton;
 

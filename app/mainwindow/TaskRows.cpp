@@ -1,5 +1,6 @@
 #include "mainwindow/TaskRows.h"
 
+#include "mainwindow/TaskIcons.h"
 #include "mainwindow/TaskListView.h"
 #include "project/AxProj.h"
 #include "vidpak/VideoFormat.h"
@@ -8,21 +9,18 @@
 
 namespace loopconv {
 
-namespace {
-
-constexpr int kIconRole = Qt::UserRole + 1;
-
-} // namespace
+static_assert(TTaskRows::kIconConverting == tiConverting && TTaskRows::kIconFailed == tiFailed &&
+              TTaskRows::kIconDone == tiDone);
+static_assert(TTaskRows::kColumnFormat == tcOutputFormat &&
+              TTaskRows::kColumnProgress == tcProgress);
 
 TAxTask* TTaskRows::TaskOfRow(int row) const {
-    const TAxTaskList& tasks = FProject.Tasks;
-    return row >= 0 && row < tasks.Count() ? tasks.Items(row) : nullptr;
+    QTreeWidgetItem* item = FList->List()->topLevelItem(row);
+    return item ? TTaskListView::ItemTask(item) : nullptr;
 }
 
 TAxTask* TTaskRows::CurrentTask() const {
-    QTreeWidget* list = FList->List();
-    QTreeWidgetItem* row = list->currentItem();
-    return row ? TaskOfRow(list->indexOfTopLevelItem(row)) : nullptr;
+    return FList->CurrentTask();
 }
 
 std::vector<TAxTask*> TTaskRows::SelectedOrFocusedTasks() const {
@@ -31,7 +29,7 @@ std::vector<TAxTask*> TTaskRows::SelectedOrFocusedTasks() const {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
         if (row->isSelected() || row == list->currentItem())
-            if (TAxTask* task = TaskOfRow(i))
+            if (TAxTask* task = TTaskListView::ItemTask(row))
                 tasks.push_back(task);
     }
     return tasks;
@@ -42,41 +40,35 @@ int TTaskRows::RowCount() const {
 }
 
 bool TTaskRows::RowChecked(int row) const {
-    return FList->List()->topLevelItem(row)->checkState(0) == Qt::Checked;
+    return FList->List()->topLevelItem(row)->checkState(tcNumber) == Qt::Checked;
 }
 
 QTreeWidgetItem* TTaskRows::FindListItem(const TAxTask* task) const {
-    const int index = task ? FProject.Tasks.IndexOf(task) : -1;
-    return index >= 0 ? FList->List()->topLevelItem(index) : nullptr;
+    return task ? FList->FindListItem(task) : nullptr;
 }
 
 void TTaskRows::SetRowIcon(QTreeWidgetItem* row, int icon) const {
-    row->setData(0, kIconRole, icon);
+    TTaskListView::SetItemImage(row, icon);
 }
 
 int TTaskRows::RowIcon(const QTreeWidgetItem* row) const {
-    const QVariant icon = row->data(0, kIconRole);
-    return icon.isValid() ? icon.toInt() : -1;
+    return TTaskListView::ItemImage(row);
 }
 
-void TTaskRows::ResetRowIcon(QTreeWidgetItem* row, const TAxTask&) const {
-    row->setData(0, kIconRole, QVariant());
+void TTaskRows::ResetRowIcon(QTreeWidgetItem* row, const TAxTask& task) const {
+    TTaskListView::SetItemImage(row, TTaskListView::TaskImageIndex(task));
 }
 
 void TTaskRows::SetProgressText(QTreeWidgetItem* row, const QString& text) const {
-    row->setText(kColumnProgress, text);
+    row->setText(tcProgress, text);
 }
 
 void TTaskRows::ShowFormat(QTreeWidgetItem* row, const TAxTask& task) const {
-    row->setText(
-        kColumnFormat,
-        QString::fromUtf8(VideoFormatInfo(static_cast<TVideoFormat>(task.VideoFormat)).Ext));
+    row->setText(tcOutputFormat, QString::fromUtf8(VideoFormatInfo(task.VideoFormat).Ext));
 }
 
 void TTaskRows::RefreshFormatColumn() const {
-    for (int i = 0; i < RowCount(); ++i)
-        if (const TAxTask* task = TaskOfRow(i))
-            ShowFormat(FList->List()->topLevelItem(i), *task);
+    FList->RefreshFormatColumn();
 }
 
 void TTaskRows::ScrollIntoView(QTreeWidgetItem* row) const {

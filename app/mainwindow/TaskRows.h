@@ -9,7 +9,7 @@ class QTreeWidgetItem;
 namespace loopconv {
 
 class TAxProj;
-class TAxTask;
+struct TAxTask;
 class TTaskListView;
 
 // What the output panel and the conversion control need of the task list's rows: the tasks
@@ -18,7 +18,7 @@ class TTaskRows {
 public:
     static constexpr int kColumnFormat = 2;
     static constexpr int kColumnProgress = 3;
-    // Row icons during a run; a row's own type icon otherwise.
+    // Row icons during a run (TaskIcons.h); a row shows its task's type icon otherwise.
     static constexpr int kIconConverting = 0;
     static constexpr int kIconFailed = 1;
     static constexpr int kIconDone = 2;
@@ -37,7 +37,7 @@ public:
     QTreeWidgetItem* FindListItem(const TAxTask* task) const;
 
     void SetRowIcon(QTreeWidgetItem* row, int icon) const;
-    // The run icon the row shows; -1 for its type icon.
+    // The icon index the row shows (TaskIcons.h); -1 for none.
     int RowIcon(const QTreeWidgetItem* row) const;
     // The task's type icon (GIF or still image), as rows show it outside a run.
     void ResetRowIcon(QTreeWidgetItem* row, const TAxTask& task) const;

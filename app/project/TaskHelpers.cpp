@@ -1,7 +1,6 @@
 #include "project/TaskHelpers.h"
 
-#include "gifpak/GifImage.h"
-#include "imaging/ImageFile.h"
+#include "SourceProbe.h"
 #include "util/EngineError.h"
 #include "util/ImageType.h"
 
@@ -15,27 +14,12 @@ bool IsAcceptedKind(int kind) {
     return kind == ikBMP || kind == ikJPEG || kind == ikPNG || kind == ikGIF;
 }
 
-void ReadGifInfo(TAxTask& task) {
-    TGIFImage gif;
-    gif.SetAnimate(false);
-    gif.LoadFromFile(task.SrcFile);
-    task.BKColor = gif.GetBackgroundColorEx();
-    task.Width = task.SrcWidth = gif.Width();
-    task.Height = task.SrcHeight = gif.Height();
+void StoreSourceInfo(TAxTask& task, const TSourceProbe& probe) {
+    task.BKColor = probe.BackgroundColor;
+    task.Width = task.SrcWidth = probe.Width;
+    task.Height = task.SrcHeight = probe.Height;
     task.SrcBKColor = task.BKColor;
-    task.FrameCount = 0;
-    for (int i = 0; i < gif.GetCount(); ++i)
-        if (gif.GetImage(i).GetBounds(3) != 0 && gif.GetImage(i).GetBounds(4) != 0)
-            ++task.FrameCount;
-}
-
-void ReadStillImageInfo(TAxTask& task) {
-    const TImageSize size = GPImageSize(task.SrcFile);
-    task.BKColor = 0;
-    task.Width = task.SrcWidth = size.Width;
-    task.Height = task.SrcHeight = size.Height;
-    task.SrcBKColor = 0;
-    task.FrameCount = 1;
+    task.FrameCount = probe.FrameCount;
 }
 
 double SizeFactor(uint8_t sizeMode) {
@@ -60,10 +44,8 @@ void ReadSourceInfo(TAxTask& task) {
     task.FileKind = static_cast<uint8_t>(kind);
     if (!IsAcceptedKind(kind))
         throw EConvertError("Invalid file type:\r\n" + task.SrcFile);
-    if (kind == ikGIF)
-        ReadGifInfo(task);
-    else
-        ReadStillImageInfo(task);
+    StoreSourceInfo(task, kind == ikGIF ? ProbeGifSource(task.SrcFile)
+                                        : ProbeStillImageSource(task.SrcFile));
 }
 
 int RoundHalfEven(double value) {

@@ -13,7 +13,6 @@ namespace loopconv {
 namespace {
 
 bool ConsoleOnly = false;
-TMsgBoxResponder Responder;
 
 QMessageBox::Icon IconOf(int icon) {
     switch (icon) {
@@ -72,8 +71,6 @@ std::string OneLine(const std::string& text) {
 
 int MsgBox(const std::string& text, const std::string& caption, int buttons, int icon,
            int defaultButton) {
-    if (Responder)
-        return Responder(text, buttons);
     if (ConsoleOnly || IsHeadlessPlatform() || !qobject_cast<QApplication*>(qApp))
         return ConsoleAnswer(text, buttons);
     return ShowBox(text, caption, buttons, icon, defaultButton);
@@ -82,10 +79,6 @@ int MsgBox(const std::string& text, const std::string& caption, int buttons, int
 int MsgBox(const std::string& text, int buttons, int icon, int defaultButton) {
     return MsgBox(text, QGuiApplication::applicationDisplayName().toStdString(), buttons, icon,
                   defaultButton);
-}
-
-void SetMsgBoxResponder(TMsgBoxResponder responder) {
-    Responder = std::move(responder);
 }
 
 void SetMsgBoxConsole(bool on) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace loopconv {
@@ -12,10 +11,6 @@ namespace loopconv {
 int MsgBox(const std::string& text, int buttons, int icon, int defaultButton);
 int MsgBox(const std::string& text, const std::string& caption, int buttons, int icon,
            int defaultButton);
-
-// Widget tests answer every box here instead of a user; an empty responder removes it.
-using TMsgBoxResponder = std::function<int(const std::string& text, int buttons)>;
-void SetMsgBoxResponder(TMsgBoxResponder responder);
 
 // Unattended runs write every box to stderr, also when there is a display.
 void SetMsgBoxConsole(bool on);

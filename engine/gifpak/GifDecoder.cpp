@@ -2,54 +2,42 @@
 
 #include "gifpak/GifError.h"
 #include "gifpak/GifFrameCodes.h"
-#include "gifpak/GifFrameTasks.h"
 #include "gifpak/GifHandle.h"
-#include "gifpak/GifIndexCache.h"
 #include "gifpak/GifSource.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 namespace loopconv {
 
 namespace {
 
-// Damage that ends decoding; the frames before it are kept.
+// Damage that ends the walk; the frames before it are kept.
 class EGIFDamage : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// A size over the budget: refuses the whole file once decoding gets there.
+// A size over the budget: refuses the whole file.
 class EGIFRefusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Where decoding stops before the trailer, and why.
-struct TGIFStop {
-    size_t FrameCount = 0; // frames before the stop
-    std::string Reason;
-    bool Refused = false; // the whole file fails, not only what follows
-};
-
-// A frame found by the record walk, decoded afterwards.
-struct TPendingFrame {
+// A frame found by the walk.
+struct TWalkedFrame {
     TGIFFrameInfo Info;
-    TGIFColorTablePtr Colors;
     TGIFFrameCodes Codes;
-    std::vector<uint8_t> Indices;
-    std::string Damage;
+    TGIFColorTablePtr Colors;
 };
 
-TRect ClipToScreen(const GifImageDesc& desc, int screenWidth, int screenHeight) {
+TRect ClipToScreen(const TRect& declared, int screenWidth, int screenHeight) {
     TRect bounds;
-    bounds.Left = std::min(desc.Left, screenWidth);
-    bounds.Top = std::min(desc.Top, screenHeight);
-    bounds.Right = std::max(bounds.Left, std::min(desc.Left + desc.Width, screenWidth));
-    bounds.Bottom = std::max(bounds.Top, std::min(desc.Top + desc.Height, screenHeight));
-    if (bounds.Width() == 0 || bounds.Height() == 0) { // nothing on screen: 0 x 0, never drawn
+    bounds.Left = std::min(declared.Left, screenWidth);
+    bounds.Top = std::min(declared.Top, screenHeight);
+    bounds.Right = std::max(bounds.Left, std::min(declared.Right, screenWidth));
+    bounds.Bottom = std::max(bounds.Top, std::min(declared.Bottom, screenHeight));
+    if (bounds.Width() == 0 || bounds.Height() == 0) { // nothing on screen: nothing to draw
         bounds.Right = bounds.Left;
         bounds.Bottom = bounds.Top;
     }
@@ -64,16 +52,13 @@ std::string FrameName(size_t index) {
     return "frame " + std::to_string(index + 1);
 }
 
-// LZW decoding is nearly all of a load, so it runs in two passes: the record walk copies each
-// frame's codes without decoding them, then the frames are decoded on several threads. The
-// outcome is that of decoding frame by frame: the first damage in file order, whether in the
-// records or in a frame's codes, ends the animation there.
-class TGIFDecoder {
+class TGIFWalker {
 public:
-    TGIFDecoder(TGIFSource& source, const std::string& fileName, const TGIFPixelBudget& budget)
-        : FSource(source), FFileName(fileName), FBudget(budget) {}
+    TGIFWalker(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
+               const TGIFPixelBudget& budget)
+        : FStore(std::move(store)), FSource(*FStore), FFileName(fileName), FBudget(budget) {}
 
-    TGIFContents Decode();
+    TGIFContents Walk();
 
 private:
     void Open();
@@ -83,22 +68,19 @@ private:
     void ReadExtension();
     void ReadFrame();
     void CheckFrameBudget(const GifImageDesc& desc);
-    bool CopyCodes(std::vector<uint8_t>& bytes);
-    TGIFFrameInfo TakeFrameInfo(const TRect& bounds);
-    bool IndicesOverBudget() const;
-    bool KeepsCodes(const TPendingFrame& frame) const;
-    void DecodeFrames();
-    bool DecodeFrame(TPendingFrame& frame);
+    bool StepOverCodes();
+    TGIFFrameInfo TakeFrameInfo(const TRect& declared);
     void KeepFrames();
     void Check(int result, const std::string& context) const;
     // The frame being read, and the place between frames, for damage reports.
-    std::string NextFrameName() const { return FrameName(FPending.size()); }
+    std::string NextFrameName() const { return FrameName(FFrames.size()); }
     std::string Position() const {
-        const size_t count = FPending.size();
+        const size_t count = FFrames.size();
         return count == 0 ? "before the first frame" : "after frame " + std::to_string(count);
     }
 
-    TGIFSource& FSource;
+    std::shared_ptr<const TGIFByteStore> FStore;
+    TGIFStoreSource FSource;
     const std::string& FFileName;
     const TGIFPixelBudget FBudget;
     TGifFilePtr FGif;
@@ -106,38 +88,37 @@ private:
     TGIFColorTablePtr FGlobalColors;
     GraphicsControlBlock FControl{};
     int64_t FTotalPixels = 0;
-    bool FCompact = false; // frames keep their codes, not their indices
-    std::vector<TPendingFrame> FPending;
-    std::optional<TGIFStop> FStop;
+    std::vector<TWalkedFrame> FFrames;
 };
 
-TGIFContents TGIFDecoder::Decode() {
+TGIFContents TGIFWalker::Walk() {
     if (FSource.Empty())
         RaiseGIFError(FFileName, "the file is empty");
     Open();
     ReadScreen();
-    ReadRecords();
+    try {
+        ReadRecords();
+    } catch (const EGIFDamage& damage) {
+        FContents.Warning = damage.what();
+    } catch (const EGIFRefusal& refusal) {
+        RaiseGIFError(FFileName, refusal.what());
+    }
     FGif.reset();
-    FCompact = IndicesOverBudget();
-    DecodeFrames();
+    if (FFrames.empty())
+        RaiseGIFError(FFileName, FContents.Warning.empty() ? "the file contains no frames"
+                                                           : FContents.Warning);
     KeepFrames();
-    if (FStop && (FStop->Refused || FContents.Frames.empty()))
-        RaiseGIFError(FFileName, FStop->Reason);
-    if (FStop)
-        FContents.Warning = FStop->Reason;
-    if (FContents.Frames.empty())
-        RaiseGIFError(FFileName, "the file contains no frames");
     return std::move(FContents);
 }
 
-void TGIFDecoder::Open() {
+void TGIFWalker::Open() {
     int error = 0;
     FGif = OpenGIFSource(FSource, error);
     if (!FGif)
         RaiseGIFError(FFileName, GifErrorText(error));
 }
 
-void TGIFDecoder::ReadScreen() {
+void TGIFWalker::ReadScreen() {
     const int width = FGif->SWidth, height = FGif->SHeight;
     if (width <= 0 || height <= 0)
         RaiseGIFError(FFileName, "the logical screen is empty (" + SizeText(width, height) + ")");
@@ -152,20 +133,12 @@ void TGIFDecoder::ReadScreen() {
     FControl.TransparentColor = NO_TRANSPARENT_COLOR;
 }
 
-// The first pass: everything but the LZW decoding. Its stop only counts when no frame before
-// it turns out damaged.
-void TGIFDecoder::ReadRecords() {
-    try {
-        while (ReadRecord()) {
-        }
-    } catch (const EGIFDamage& damage) {
-        FStop = TGIFStop{FPending.size(), damage.what(), false};
-    } catch (const EGIFRefusal& refusal) {
-        FStop = TGIFStop{FPending.size(), refusal.what(), true};
+void TGIFWalker::ReadRecords() {
+    while (ReadRecord()) {
     }
 }
 
-bool TGIFDecoder::ReadRecord() {
+bool TGIFWalker::ReadRecord() {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     Check(DGifGetRecordType(FGif.get(), &type), Position());
     switch (type) {
@@ -180,7 +153,7 @@ bool TGIFDecoder::ReadRecord() {
     }
 }
 
-void TGIFDecoder::ReadExtension() {
+void TGIFWalker::ReadExtension() {
     int code = 0;
     GifByteType* block = nullptr;
     Check(DGifGetExtension(FGif.get(), &code, &block), "extension " + Position());
@@ -193,28 +166,25 @@ void TGIFDecoder::ReadExtension() {
         Check(DGifGetExtensionNext(FGif.get(), &block), "extension " + Position());
 }
 
-void TGIFDecoder::ReadFrame() {
+// giflib reads the descriptor, the local table and the code size byte; the data sub-blocks are
+// stepped over, not decompressed. A frame whose data the file cuts short is not kept.
+void TGIFWalker::ReadFrame() {
     Check(DGifGetImageDesc(FGif.get()), NextFrameName());
     const GifImageDesc& desc = FGif->Image;
     CheckFrameBudget(desc);
-    TPendingFrame frame;
-    frame.Codes = {desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace, {}};
+    TWalkedFrame frame;
+    frame.Codes = {desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace, 0, 0};
+    frame.Codes.Offset = FSource.Position() - 1; // the code size byte
     frame.Colors = desc.ColorMap ? MakeGIFColorTable(desc.ColorMap) : FGlobalColors;
-    const bool complete = CopyCodes(frame.Codes.Bytes);
-    const bool hasPixels = desc.Width > 0 && desc.Height > 0;
-    if (!hasPixels)
-        frame.Codes.Bytes.clear();
-    if (!complete && !hasPixels)
+    if (!StepOverCodes())
         throw EGIFDamage(NextFrameName() + ": " + GifErrorText(FGif->Error));
-    frame.Info = TakeFrameInfo(ClipToScreen(desc, FContents.Width, FContents.Height));
-    FPending.push_back(std::move(frame));
-    // Decoding the copied codes meets the same end of data and reports it first; this stop is
-    // only a fallback.
-    if (!complete)
-        throw EGIFDamage(FrameName(FPending.size() - 1) + ": " + GifErrorText(FGif->Error));
+    frame.Codes.Size = FSource.Position() - frame.Codes.Offset;
+    const TRect declared{desc.Left, desc.Top, desc.Left + desc.Width, desc.Top + desc.Height};
+    frame.Info = TakeFrameInfo(declared);
+    FFrames.push_back(std::move(frame));
 }
 
-void TGIFDecoder::CheckFrameBudget(const GifImageDesc& desc) {
+void TGIFWalker::CheckFrameBudget(const GifImageDesc& desc) {
     const int64_t pixels = int64_t{desc.Width} * desc.Height;
     if (pixels > FBudget.FramePixels)
         throw EGIFRefusal(NextFrameName() + " is too large (" + SizeText(desc.Width, desc.Height) +
@@ -225,27 +195,22 @@ void TGIFDecoder::CheckFrameBudget(const GifImageDesc& desc) {
                           std::to_string(FBudget.TotalPixels) + " pixels");
 }
 
-// Copies the code size and the sub-blocks as they are in the file (a frame of width or height
-// 0 still carries a possibly empty chain to step over). False when the file ends inside them.
-bool TGIFDecoder::CopyCodes(std::vector<uint8_t>& bytes) {
+// False when the file ends inside the data sub-blocks.
+bool TGIFWalker::StepOverCodes() {
     int codeSize = 0;
     GifByteType* block = nullptr;
-    const int first = DGifGetCode(FGif.get(), &codeSize, &block);
-    bytes.push_back(static_cast<uint8_t>(codeSize));
-    if (first == GIF_ERROR)
+    if (DGifGetCode(FGif.get(), &codeSize, &block) == GIF_ERROR)
         return false;
-    while (block) {
-        bytes.insert(bytes.end(), block, block + 1 + block[0]);
+    while (block)
         if (DGifGetCodeNext(FGif.get(), &block) == GIF_ERROR)
             return false;
-    }
-    bytes.push_back(0);
     return true;
 }
 
-TGIFFrameInfo TGIFDecoder::TakeFrameInfo(const TRect& bounds) {
+TGIFFrameInfo TGIFWalker::TakeFrameInfo(const TRect& declared) {
     TGIFFrameInfo info;
-    info.Bounds = bounds;
+    info.Declared = declared;
+    info.Bounds = ClipToScreen(declared, FContents.Width, FContents.Height);
     info.DelayCs = FControl.DelayTime;
     info.Disposal = FControl.DisposalMode;
     info.TransparentIndex = FControl.TransparentColor;
@@ -255,69 +220,26 @@ TGIFFrameInfo TGIFDecoder::TakeFrameInfo(const TRect& bounds) {
     return info;
 }
 
-// Decided before decoding, so that a long GIF never holds all its indices at once.
-bool TGIFDecoder::IndicesOverBudget() const {
-    int64_t bytes = 0;
-    for (const TPendingFrame& frame : FPending)
-        bytes += int64_t{frame.Info.Bounds.Width()} * frame.Info.Bounds.Height();
-    return bytes > FBudget.CompactIndexBytes;
-}
-
-// A frame with nothing on screen has no indices to save.
-bool TGIFDecoder::KeepsCodes(const TPendingFrame& frame) const {
-    return FCompact && frame.Codes.Width > 0 && frame.Codes.Height > 0 &&
-           frame.Info.Bounds.Width() > 0;
-}
-
-// The second pass, on worker threads: each task touches only its own frame.
-void TGIFDecoder::DecodeFrames() {
-    const size_t decoded = RunGIFFrameTasks(
-        FPending.size(), [this](size_t index) { return DecodeFrame(FPending[index]); });
-    if (decoded < FPending.size())
-        FStop = TGIFStop{decoded, FrameName(decoded) + ": " + FPending[decoded].Damage, false};
-}
-
-bool TGIFDecoder::DecodeFrame(TPendingFrame& frame) {
-    if (frame.Codes.Width <= 0 || frame.Codes.Height <= 0)
-        return true;
-    const auto damage = DecodeGIFFrameCodes(frame.Codes, frame.Info.Bounds, frame.Indices);
-    if (KeepsCodes(frame)) {
-        std::vector<uint8_t>().swap(frame.Indices); // decoded only to find damage
-        frame.Codes.Bytes.shrink_to_fit();
-    } else {
-        std::vector<uint8_t>().swap(frame.Codes.Bytes);
-    }
-    if (!damage)
-        return true;
-    frame.Damage = *damage;
-    return false;
-}
-
-void TGIFDecoder::KeepFrames() {
-    const size_t count = FStop ? FStop->FrameCount : FPending.size();
-    FContents.Frames.reserve(count);
-    const auto cache = FCompact ? std::make_shared<TGIFIndexCache>() : nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        TPendingFrame& frame = FPending[i];
-        if (KeepsCodes(frame))
-            FContents.Frames.emplace_back(frame.Info, std::move(frame.Codes),
-                                          std::move(frame.Colors), cache, static_cast<int>(i));
-        else
-            FContents.Frames.emplace_back(frame.Info, std::move(frame.Indices),
-                                          std::move(frame.Colors));
+void TGIFWalker::KeepFrames() {
+    FContents.Cache = std::make_shared<TGIFIndexCache>(FStore, FFrames.size());
+    FContents.Frames.reserve(FFrames.size());
+    for (size_t i = 0; i < FFrames.size(); ++i) {
+        TWalkedFrame& frame = FFrames[i];
+        FContents.Frames.emplace_back(frame.Info, frame.Codes, std::move(frame.Colors),
+                                      FContents.Cache, static_cast<int>(i));
     }
 }
 
-void TGIFDecoder::Check(int result, const std::string& context) const {
+void TGIFWalker::Check(int result, const std::string& context) const {
     if (result == GIF_ERROR)
         throw EGIFDamage(context + ": " + GifErrorText(FGif->Error));
 }
 
 } // namespace
 
-TGIFContents DecodeGIF(TGIFSource& source, const std::string& fileName,
+TGIFContents DecodeGIF(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName,
                        const TGIFPixelBudget& budget) {
-    return TGIFDecoder(source, fileName, budget).Decode();
+    return TGIFWalker(std::move(store), fileName, budget).Walk();
 }
 
 } // namespace loopconv

@@ -1,9 +1,9 @@
 #include "gifpak/GifFrameCodes.h"
 
-#include "gifpak/GifError.h"
-#include "gifpak/GifHandle.h"
+#include "gifpak/GifLzw.h"
 #include "gifpak/GifSource.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace loopconv {
@@ -24,54 +24,65 @@ int InterlacedRow(int storedRow, int height) {
     return height; // past the frame: never copied
 }
 
-void PutWord(std::vector<uint8_t>& bytes, int value) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+int ImageRow(const TGIFFrameCodes& codes, int storedRow) {
+    return codes.Top + (codes.Interlace ? InterlacedRow(storedRow, codes.Height) : storedRow);
 }
 
-// A header, a screen of the frame's size without colour table, and an image descriptor at 0,0
-// without colour table: what giflib reads before the copied code size byte.
-std::vector<uint8_t> FrameHeader(const TGIFFrameCodes& codes) {
-    std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
-    PutWord(head, codes.Width);
-    PutWord(head, codes.Height);
-    head.insert(head.end(), {0, 0, 0, ','});
-    PutWord(head, 0);
-    PutWord(head, 0);
-    PutWord(head, codes.Width);
-    PutWord(head, codes.Height);
-    head.push_back(codes.Interlace ? 0x40 : 0);
-    return head;
+bool DecodesInPlace(const TGIFFrameCodes& codes, const TRect& bounds) {
+    return !codes.Interlace && bounds.Left == codes.Left && bounds.Top == codes.Top &&
+           bounds.Width() == codes.Width && bounds.Height() == codes.Height;
+}
+
+// Copies the stored rows that fall inside bounds, and counts what each of them got.
+void PlaceRows(const TGIFFrameCodes& codes, const TRect& bounds, const uint8_t* stored,
+               size_t decoded, TGIFDecodedFrame& frame) {
+    const int width = bounds.Width();
+    const int skip = bounds.Left - codes.Left;
+    for (int storedRow = 0; storedRow < codes.Height; ++storedRow) {
+        const int y = ImageRow(codes, storedRow);
+        if (y < bounds.Top || y >= bounds.Bottom)
+            continue;
+        const int64_t rowStart = int64_t{storedRow} * codes.Width;
+        const int64_t inRow = std::clamp<int64_t>(int64_t(decoded) - rowStart, 0, codes.Width);
+        const int kept = static_cast<int>(std::clamp<int64_t>(inRow - skip, 0, width));
+        if (kept > 0)
+            std::memcpy(frame.Indices.data() + static_cast<size_t>(y - bounds.Top) * width,
+                        stored + rowStart + skip, static_cast<size_t>(kept));
+        if (!frame.Whole())
+            frame.RowPixels[static_cast<size_t>(y - bounds.Top)] = kept;
+    }
 }
 
 } // namespace
 
-std::optional<std::string> DecodeGIFFrameCodes(const TGIFFrameCodes& codes, const TRect& bounds,
-                                               std::vector<uint8_t>& indices) {
-    TGIFSplicedSource source(FrameHeader(codes), codes.Bytes.data(), codes.Bytes.size());
-    int error = 0;
-    TGifFilePtr gif = OpenGIFSource(source, error);
-    if (!gif)
-        return GifErrorText(error);
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR ||
-        DGifGetImageDesc(gif.get()) == GIF_ERROR)
-        return GifErrorText(gif->Error);
-
-    const int width = bounds.Width();
-    indices.assign(static_cast<size_t>(width) * bounds.Height(), 0);
-    std::vector<GifPixelType> row(static_cast<size_t>(codes.Width));
-    for (int storedRow = 0; storedRow < codes.Height; ++storedRow) {
-        if (DGifGetLine(gif.get(), row.data(), codes.Width) == GIF_ERROR)
-            return GifErrorText(gif->Error);
-        const int y =
-            codes.Top + (codes.Interlace ? InterlacedRow(storedRow, codes.Height) : storedRow);
-        if (width == 0 || y < bounds.Top || y >= bounds.Bottom)
-            continue;
-        std::memcpy(indices.data() + static_cast<size_t>(y - bounds.Top) * width,
-                    row.data() + (bounds.Left - codes.Left), static_cast<size_t>(width));
-    }
-    return std::nullopt;
+void DecodeGIFFrame(const TGIFByteStore& store, const TGIFFrameCodes& codes, const TRect& bounds,
+                    TGIFDecodedFrame& frame) {
+    frame.Indices.assign(static_cast<size_t>(bounds.Width()) * bounds.Height(), 0);
+    frame.Damage.clear();
+    frame.RowPixels.clear();
+    if (frame.Indices.empty())
+        return;
+    thread_local std::vector<uint8_t> chain, stored;
+    chain.resize(static_cast<size_t>(codes.Size));
+    const size_t pixels = static_cast<size_t>(codes.Width) * codes.Height;
+    const bool inPlace = DecodesInPlace(codes, bounds);
+    if (!inPlace)
+        stored.resize(pixels);
+    uint8_t* out = inPlace ? frame.Indices.data() : stored.data();
+    TGIFLzwResult result;
+    if (store.ReadAt(codes.Offset, chain.data(), chain.size()))
+        result = DecodeGIFLzw(chain.data(), chain.size(), out, pixels);
+    else
+        result.Damage = "the file can no longer be read";
+    frame.Damage = result.Damage;
+    if (!frame.Whole())
+        frame.RowPixels.assign(static_cast<size_t>(bounds.Height()), 0);
+    if (inPlace && !frame.Whole())
+        for (int y = 0; y < bounds.Height(); ++y)
+            frame.RowPixels[static_cast<size_t>(y)] = static_cast<int>(std::clamp<int64_t>(
+                int64_t(result.Pixels) - int64_t{y} * codes.Width, 0, codes.Width));
+    if (!inPlace)
+        PlaceRows(codes, bounds, stored.data(), result.Pixels, frame);
 }
 
 } // namespace loopconv

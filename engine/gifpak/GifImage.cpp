@@ -10,21 +10,28 @@ namespace loopconv {
 TGIFImage::TGIFImage() : FDrawOptions(DefaultGIFDrawOptions()) {}
 
 void TGIFImage::LoadFromFile(const std::string& fileName) {
-    TGIFFileSource source(fileName);
-    Load(source, fileName);
+    Load(std::make_shared<TGIFFileStore>(fileName), fileName);
 }
 
 void TGIFImage::LoadFromMemory(const uint8_t* data, size_t size, const std::string& nameForErrors) {
-    TGIFMemorySource source(data, size);
-    Load(source, nameForErrors);
+    Load(std::make_shared<TGIFMemoryStore>(data, size), nameForErrors);
 }
 
-void TGIFImage::Load(TGIFSource& source, const std::string& fileName) {
-    TGIFContents contents = DecodeGIF(source, fileName, FBudget);
+void TGIFImage::SetFrameDamageHandler(
+    std::function<void(int frameIndex, const std::string& reason)> handler) {
+    FDamageHandler = std::move(handler);
+    if (FCache)
+        FCache->SetDamageHandler(FDamageHandler);
+}
+
+void TGIFImage::Load(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName) {
+    TGIFContents contents = DecodeGIF(std::move(store), fileName, FBudget);
     FWidth = contents.Width;
     FHeight = contents.Height;
     FBackgroundColor = contents.BackgroundColor;
     FFrames = std::move(contents.Frames);
+    FCache = std::move(contents.Cache);
+    FCache->SetDamageHandler(FDamageHandler);
     FDecodeWarning = std::move(contents.Warning);
     FAnimationFrame = 0;
 }

@@ -9,15 +9,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace loopconv {
 
-class TGIFSource;
+class TGIFByteStore;
+class TGIFIndexCache;
 
-// A decoded GIF: the logical screen, the frames in file order and the animation state of the
-// preview player. Every load failure is an EConvertError whose text names the file.
+// A loaded GIF: the logical screen, the frames in file order and the animation state of the
+// preview player. Loading reads the file's blocks without decompressing pixels; each frame is
+// decoded from the file, kept open, when it is first used. Every load failure is an
+// EConvertError whose text names the file.
 class TGIFImage {
 public:
     TGIFImage();
@@ -41,8 +45,12 @@ public:
     const TGIFSubImage& GetImage(int index) const { return FFrames.at(static_cast<size_t>(index)); }
     TColor GetBackgroundColorEx() const { return FBackgroundColor; } // black without a table
     // Why the last load stopped before the end of the file (frames after the damage are
-    // dropped); empty when the whole file decoded.
+    // dropped); empty when the whole file was read.
     const std::string& DecodeWarning() const { return FDecodeWarning; }
+    // Called once per frame whose pixel data turns out damaged when it is first drawn: the
+    // pixels before the damage are kept, the rest of the frame is left undrawn.
+    void
+    SetFrameDamageHandler(std::function<void(int frameIndex, const std::string& reason)> handler);
 
     // Animation for the preview player, driven by the program's timer on the main thread.
     std::function<void(int frameIndex)> OnPaint; // after each frame the animation shows
@@ -54,7 +62,7 @@ public:
     void ResetAnimation() { FAnimationFrame = 0; }
 
 private:
-    void Load(TGIFSource& source, const std::string& fileName);
+    void Load(std::shared_ptr<const TGIFByteStore> store, const std::string& fileName);
 
     bool FAnimate = true;
     TGIFDrawOptions FDrawOptions;
@@ -63,6 +71,8 @@ private:
     int FHeight = 0;
     TColor FBackgroundColor = 0;
     std::vector<TGIFSubImage> FFrames;
+    std::shared_ptr<TGIFIndexCache> FCache;
+    std::function<void(int frameIndex, const std::string& reason)> FDamageHandler;
     std::string FDecodeWarning;
     int FAnimationFrame = 0;
 };

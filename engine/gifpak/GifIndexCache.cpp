@@ -1,20 +1,22 @@
 #include "gifpak/GifIndexCache.h"
 
-#include "util/EngineError.h"
-
 #include <algorithm>
-#include <string>
 
 namespace loopconv {
 
-const uint8_t* TGIFIndexCache::Get(int frameIndex, const TGIFFrameCodes& codes,
-                                   const TRect& bounds) {
+void TGIFIndexCache::SetDamageHandler(TDamageHandler handler) {
+    std::lock_guard lock(FLock);
+    FOnDamage = std::move(handler);
+}
+
+const TGIFDecodedFrame& TGIFIndexCache::Get(int frameIndex, const TGIFFrameCodes& codes,
+                                            const TRect& bounds) {
     std::lock_guard lock(FLock);
     auto entry = Find(frameIndex);
     if (entry == FEntries.end())
         entry = Decode(frameIndex, codes, bounds);
     std::rotate(FEntries.begin(), entry, entry + 1);
-    return FEntries.front().Indices.data();
+    return FEntries.front().Frame;
 }
 
 std::vector<TGIFIndexCache::TEntry>::iterator TGIFIndexCache::Find(int frameIndex) {
@@ -28,14 +30,21 @@ TGIFIndexCache::Decode(int frameIndex, const TGIFFrameCodes& codes, const TRect&
     if (FEntries.size() < Capacity)
         FEntries.emplace_back();
     TEntry& entry = FEntries.back();
-    entry.FrameIndex = -1; // a failed decode leaves no entry behind
-    // The load decoded these codes once already; failing now means memory ran out or the codes
-    // were changed, never damage in the file.
-    if (const auto failure = DecodeGIFFrameCodes(codes, bounds, entry.Indices))
-        throw EConvertError("GIF frame " + std::to_string(frameIndex + 1) +
-                            " cannot be decoded again: " + *failure);
+    entry.FrameIndex = -1; // a failed allocation leaves no entry behind
+    DecodeGIFFrame(*FStore, codes, bounds, entry.Frame);
     entry.FrameIndex = frameIndex;
+    if (!entry.Frame.Whole())
+        ReportDamage(frameIndex, entry.Frame.Damage);
     return FEntries.end() - 1;
+}
+
+void TGIFIndexCache::ReportDamage(int frameIndex, const std::string& reason) {
+    const auto index = static_cast<size_t>(frameIndex);
+    if (index >= FReported.size() || FReported[index])
+        return;
+    FReported[index] = true;
+    if (FOnDamage)
+        FOnDamage(frameIndex, reason);
 }
 
 } // namespace loopconv

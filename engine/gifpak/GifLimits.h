@@ -17,19 +17,12 @@ inline constexpr int GIFDefaultDelay = 10;
 
 // How much a GIF may make us allocate and decode; checked against the declared sizes before
 // anything is allocated. A screen or frame above its limit refuses the whole file, as does
-// the sum of all frames' declared pixels (which bounds both the kept indices and the decoding
-// time of frames hanging off a small screen).
+// the sum of all frames' declared pixels (which bounds the decoding time of frames hanging off
+// a small screen).
 struct TGIFPixelBudget {
     int64_t ScreenPixels = int64_t{1} << 26; // 64 Mpixel, e.g. 8192 x 8192
     int64_t FramePixels = int64_t{1} << 26;
     int64_t TotalPixels = int64_t{1} << 30; // about 900 frames of 1080 x 1080
-    // When the frames' palette indices together would take more bytes than this, every frame
-    // keeps its LZW codes instead (a fraction of the size, never more than the file) and is
-    // decoded again when used. Below it, a GIF costs nothing extra to draw; above it, a long
-    // GIF no longer holds a byte per pixel of every frame for the whole job. Decoding twice
-    // costs a third more conversion time, so only GIFs that would otherwise hold hundreds of
-    // megabytes pay it.
-    int64_t CompactIndexBytes = int64_t{256} << 20;
 };
 
 } // namespace loopconv

@@ -2,16 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace loopconv {
 
-// Where the decoder pulls the GIF's bytes from; giflib reads through it in small pieces, so
-// a file is never loaded whole.
+// Where giflib pulls the GIF's bytes from while the file's blocks are walked.
 class TGIFSource {
 public:
     virtual ~TGIFSource() = default;
@@ -20,50 +16,59 @@ public:
     virtual bool Empty() const = 0;
 };
 
-class TGIFMemorySource : public TGIFSource {
+// The GIF's bytes by offset: frames are decoded long after the load walked past their data,
+// so their data is read again from here. Safe to read from several threads at once.
+class TGIFByteStore {
 public:
-    TGIFMemorySource(const uint8_t* data, size_t size) : FData(data), FSize(data ? size : 0) {}
-    size_t Read(uint8_t* buffer, size_t size) override;
-    bool Empty() const override { return FSize == 0; }
-
-private:
-    const uint8_t* FData;
-    size_t FSize;
-    size_t FPosition = 0;
+    virtual ~TGIFByteStore() = default;
+    // False when fewer than size bytes lie at offset (the file shrank or cannot be read).
+    virtual bool ReadAt(int64_t offset, uint8_t* buffer, size_t size) const = 0;
+    virtual int64_t Size() const = 0;
 };
 
-// Bytes held here followed by bytes held elsewhere: how one frame's copied LZW data is put
-// behind a made-up screen and image descriptor to be decoded on its own.
-class TGIFSplicedSource : public TGIFSource {
+// A file kept open for the life of the image; it is never loaded whole.
+class TGIFFileStore : public TGIFByteStore {
 public:
-    // tail must outlive the source.
-    TGIFSplicedSource(std::vector<uint8_t> head, const uint8_t* tail, size_t tailSize)
-        : FHead(std::move(head)), FHeadSource(FHead.data(), FHead.size()),
-          FTailSource(tail, tailSize) {}
-    TGIFSplicedSource(const TGIFSplicedSource&) = delete; // the head source points into FHead
-    TGIFSplicedSource& operator=(const TGIFSplicedSource&) = delete;
-    size_t Read(uint8_t* buffer, size_t size) override;
-    bool Empty() const override { return FHeadSource.Empty() && FTailSource.Empty(); }
+    // Throws EConvertError naming the file when it cannot be opened or is not a regular file.
+    explicit TGIFFileStore(const std::string& fileName);
+    ~TGIFFileStore() override;
+    TGIFFileStore(const TGIFFileStore&) = delete;
+    TGIFFileStore& operator=(const TGIFFileStore&) = delete;
+    bool ReadAt(int64_t offset, uint8_t* buffer, size_t size) const override;
+    int64_t Size() const override { return FSize; }
 
 private:
-    std::vector<uint8_t> FHead;
-    TGIFMemorySource FHeadSource;
-    TGIFMemorySource FTailSource;
+    int FHandle = -1;
+    int64_t FSize = 0;
 };
 
-class TGIFFileSource : public TGIFSource {
+// A copy of bytes held in memory.
+class TGIFMemoryStore : public TGIFByteStore {
 public:
-    // Throws EConvertError naming the file when it cannot be opened.
-    explicit TGIFFileSource(const std::string& fileName);
-    size_t Read(uint8_t* buffer, size_t size) override;
-    bool Empty() const override { return FEmpty; }
+    TGIFMemoryStore(const uint8_t* data, size_t size) : FBytes(data, data ? data + size : data) {}
+    bool ReadAt(int64_t offset, uint8_t* buffer, size_t size) const override;
+    int64_t Size() const override { return static_cast<int64_t>(FBytes.size()); }
 
 private:
-    struct TFileCloser {
-        void operator()(FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<FILE, TFileCloser> FFile;
-    bool FEmpty = true;
+    std::vector<uint8_t> FBytes;
+};
+
+// Reads a store from the start in order, counting where it is.
+class TGIFStoreSource : public TGIFSource {
+public:
+    explicit TGIFStoreSource(const TGIFByteStore& store) : FStore(store) {}
+    size_t Read(uint8_t* buffer, size_t size) override;
+    bool Empty() const override { return FStore.Size() == 0; }
+    // Offset of the next byte Read returns.
+    int64_t Position() const { return FFetched - static_cast<int64_t>(FBuffer.size() - FBufferAt); }
+
+private:
+    bool Refill();
+
+    const TGIFByteStore& FStore;
+    int64_t FFetched = 0; // bytes taken from the store so far
+    std::vector<uint8_t> FBuffer;
+    size_t FBufferAt = 0;
 };
 
 } // namespace loopconv

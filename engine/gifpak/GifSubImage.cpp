@@ -7,22 +7,18 @@
 
 namespace loopconv {
 
-TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, std::vector<uint8_t> indices,
-                           TGIFColorTablePtr colors)
-    : FInfo(info), FIndices(std::move(indices)), FColors(std::move(colors)) {}
-
-TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, TGIFFrameCodes codes,
+TGIFSubImage::TGIFSubImage(const TGIFFrameInfo& info, const TGIFFrameCodes& codes,
                            TGIFColorTablePtr colors, std::shared_ptr<TGIFIndexCache> cache,
                            int frameIndex)
-    : FInfo(info), FCodes(std::make_unique<const TGIFFrameCodes>(std::move(codes))),
-      FCache(std::move(cache)), FFrameIndex(frameIndex), FColors(std::move(colors)) {}
+    : FInfo(info), FCodes(codes), FCache(std::move(cache)), FFrameIndex(frameIndex),
+      FColors(std::move(colors)) {}
 
-const uint8_t* TGIFSubImage::Indices() const {
-    return FCache ? FCache->Get(FFrameIndex, *FCodes, FInfo.Bounds) : FIndices.data();
+const TGIFDecodedFrame& TGIFSubImage::Decoded() const {
+    return FCache->Get(FFrameIndex, FCodes, FInfo.Bounds);
 }
 
 uint16_t TGIFSubImage::GetBounds(int n) const {
-    const TRect& r = FInfo.Bounds;
+    const TRect& r = FInfo.Declared;
     switch (n) {
     case 1:
         return static_cast<uint16_t>(r.Left);
@@ -49,7 +45,7 @@ uint8_t TGIFSubImage::DisposalEx() const {
 const TBitmap& TGIFSubImage::GetBitmap() {
     if (FBitmap)
         return *FBitmap;
-    const int width = GetBounds(3), height = GetBounds(4);
+    const int width = FInfo.Bounds.Width(), height = FInfo.Bounds.Height();
     auto bitmap = std::make_unique<TBitmap>(width, height);
     const TGIFColorTable& colors = *FColors;
     const uint8_t* index = Indices();
@@ -63,17 +59,19 @@ const TBitmap& TGIFSubImage::GetBitmap() {
 }
 
 const TMask* TGIFSubImage::Mask() {
-    if (!Transparent())
-        return nullptr;
     if (FMask)
         return FMask.get();
-    const int width = GetBounds(3), height = GetBounds(4);
+    const TGIFDecodedFrame& frame = Decoded();
+    if (!Transparent() && frame.Whole())
+        return nullptr;
+    const int width = FInfo.Bounds.Width(), height = FInfo.Bounds.Height();
     auto mask = std::make_unique<TMask>(width, height, 0);
-    const uint8_t* index = Indices();
-    for (int y = 0; y < height; ++y) {
+    const uint8_t* index = frame.Indices.data();
+    for (int y = 0; y < height; ++y, index += width) {
         uint8_t* row = mask->ScanLine(y);
-        for (int x = 0; x < width; ++x, ++index)
-            row[x] = *index == FInfo.TransparentIndex ? 1 : 0;
+        const int decoded = frame.DecodedInRow(y, width);
+        for (int x = 0; x < width; ++x)
+            row[x] = x >= decoded || index[x] == FInfo.TransparentIndex ? 1 : 0;
     }
     FMask = std::move(mask);
     return FMask.get();

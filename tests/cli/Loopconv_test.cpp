@@ -50,7 +50,8 @@ TEST(Loopconv, ConvertsAVideoWithTheRequestedSettings) {
     EXPECT_EQ(video["codec_name"], "h264");
     EXPECT_EQ(video["width"], "64");
     EXPECT_EQ(video["r_frame_rate"], "30/1");
-    EXPECT_EQ(std::atoi(video["nb_read_frames"].c_str()), 8); // 4 cs at 30 fps: 1 each, twice
+    // 0.16 s at 30 fps is 4.8 frames, rounded 5; twice.
+    EXPECT_EQ(std::atoi(video["nb_read_frames"].c_str()), 10);
 }
 
 TEST(Loopconv, WritesImageSequencesIntoAFolder) {

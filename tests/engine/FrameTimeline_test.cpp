@@ -26,16 +26,28 @@ struct TCountCase {
 
 } // namespace
 
+// Counts come from the rounded running end times, so the video keeps the GIF's play time.
 TEST(FrameTimeline, CountsPerGifFrame) {
+    const std::vector<TGifFrameTiming> twenty10(20, TGifFrameTiming{10, true});
     const TCountCase cases[] = {
-        {"worked example", Delays({10, 20, 5}), 25, 1.0, {2, 5, 1}},
-        {"speed 0 counts as 1", Delays({10, 20, 5}), 25, 0.0, {2, 5, 1}},
-        {"double speed rounds half to even", Delays({10, 20, 5}), 25, 2.0, {1, 2, 1}},
+        // Ends at 2.5, 7.5 and 8.75 video frames, rounded 2, 8, 9.
+        {"worked example", Delays({10, 20, 5}), 25, 1.0, {2, 6, 1}},
+        {"speed 0 counts as 1", Delays({10, 20, 5}), 25, 0.0, {2, 6, 1}},
+        // Ends 1.25, 3.75, 4.375 round to 1, 4, 4: the last frame is raised to 1.
+        {"double speed", Delays({10, 20, 5}), 25, 2.0, {1, 3, 1}},
         {"3.5 rounds up to 4", Delays({14}), 25, 1.0, {4}},
         {"half speed", Delays({10}), 25, 0.5, {5}},
+        {"twenty 10 cs frames play 2.0 s", twenty10, 25, 1.0, {2, 3, 3, 2, 2, 3, 3, 2, 2, 3,
+                                                               3, 2, 2, 3, 3, 2, 2, 3, 3, 2}},
         {"very high speed keeps one frame each", Delays({10, 500, 3}), 30, 1e9, {1, 1, 1}},
+        {"every frame shorter than a video frame",
+         Delays({10, 10, 10, 10}),
+         25,
+         10.0,
+         {1, 1, 1, 1}},
         {"delay below the minimum is raised", Delays({1}), 100, 1.0, {2}},
-        {"zero-size frame never shown", {{10, true}, {10, false}, {10, true}}, 25, 1.0, {2, 0, 2}},
+        {"0 cs delay still shows the frame", Delays({0, 10}), 25, 1.0, {1, 2}},
+        {"zero-size frame never shown", {{10, true}, {10, false}, {10, true}}, 25, 1.0, {2, 0, 3}},
         {"negative speed still shows each frame", Delays({10}), 25, -1.0, {1}},
     };
     for (const auto& test : cases) {
@@ -49,13 +61,20 @@ TEST(FrameTimeline, CountsPerGifFrame) {
     }
 }
 
+TEST(FrameTimeline, TwentyTenCsFramesWithReplaysKeepThePlayTime) {
+    TFrameTimeline timeline;
+    timeline.CalSubFrameNums(std::vector<TGifFrameTiming>(20, TGifFrameTiming{10, true}), 25, 1.0);
+    EXPECT_EQ(timeline.VideoFrameCount(0, 0, 25), 50);  // 2.0 s
+    EXPECT_EQ(timeline.VideoFrameCount(0, 2, 25), 150); // 6.0 s
+}
+
 TEST(FrameTimeline, FindSubImageIndexFollowsTheCountsAndWraps) {
     TFrameTimeline timeline;
-    timeline.CalSubFrameNums(Delays({10, 20, 5}), 25, 1.0); // counts 2, 5, 1
-    const int expected[] = {0, 0, 1, 1, 1, 1, 1, 2, 0, 0, 1};
-    for (int n = 1; n <= 11; ++n)
+    timeline.CalSubFrameNums(Delays({10, 20, 5}), 25, 1.0); // counts 2, 6, 1
+    const int expected[] = {0, 0, 1, 1, 1, 1, 1, 1, 2, 0, 0, 1};
+    for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(timeline.FindSubImageIndex(n), expected[n - 1]) << "video frame " << n;
-    EXPECT_EQ(timeline.FindSubImageIndex(8 * 1000000LL + 8), 2);
+    EXPECT_EQ(timeline.FindSubImageIndex(9 * 1000000LL + 9), 2);
 }
 
 TEST(FrameTimeline, ZeroCountFramesAreNeverReturned) {
@@ -76,15 +95,15 @@ TEST(FrameTimeline, NothingDrawableTerminates) {
 
 TEST(FrameTimeline, VideoFrameCountOfOnceReplaysAndDuration) {
     TFrameTimeline timeline;
-    timeline.CalSubFrameNums(Delays({10, 20, 5}), 25, 1.0); // total 8
+    timeline.CalSubFrameNums(Delays({10, 20, 5}), 25, 1.0); // total 9
     struct {
         int64_t Duration;
         int32_t LoopTimes;
         int32_t Expected;
     } cases[] = {
-        {0, 0, 8},
-        {-5, -3, 8},                // negative values count as not set
-        {0, 2, 24},                 // two replays
+        {0, 0, 9},
+        {-5, -3, 9},                // negative values count as not set
+        {0, 2, 27},                 // two replays
         {Unit_Nano, 2, 25},         // duration wins over replays
         {Unit_Nano / 3, 0, 9},      // 8.33 frames rounded up
         {Unit_Nano / 25 * 7, 0, 7}, // exact multiple stays exact

@@ -75,13 +75,16 @@ TEST(GifCompositor, OpaqueCornerFrameMakesTheWholeMaskOpaque) {
     EXPECT_EQ(compositor.Canvas().PixelColor(2, 0), kCustom); // pixels untouched, only the mask
 }
 
-TEST(GifCompositor, DisposalTwoRestoresTheRectangleOnlyBeforeTheNextFrame) {
+TEST(GifCompositor, DisposalRestoresTheRectangleOnlyBeforeTheNextFrame) {
     struct {
         int Disposal;
         TColor CornerAfterSecondFrame;
         uint8_t MaskAfterSecondFrame;
     } cases[] = {
-        {0, kWhite, 0}, {1, kWhite, 0}, {2, kCustom, 1}, {3, kWhite, 0}, // 3 behaves as 1
+        {0, kWhite, 0},
+        {1, kWhite, 0},
+        {2, kCustom, 1},
+        {3, kCustom, 1}, // back to what was there before: the initial canvas
     };
     for (const auto& c : cases) {
         TTestGif description = BaseGif(4, 4);
@@ -168,4 +171,107 @@ TEST(GifCompositor, PreviewComposesFromThePriorFullImage) {
     const auto middle = MakeSubImagePreviewBmp(gif, 1, kCustom);
     EXPECT_EQ(middle->PixelColor(0, 0), kGreen);
     EXPECT_EQ(middle->PixelColor(3, 1), kRed);
+}
+
+namespace {
+
+// A frame that changes nothing: all of it the transparent index.
+TTestFrame Invisible(int left, int top) {
+    TTestFrame frame = SolidFrame(left, top, 1, 1, 3);
+    frame.TransparentIndex = 3;
+    return frame;
+}
+
+TTestFrame WithDisposal(TTestFrame frame, int disposal) {
+    frame.Disposal = disposal;
+    return frame;
+}
+
+struct TPixelCheck {
+    int X, Y;
+    TColor Color;
+    uint8_t Mask;
+};
+
+} // namespace
+
+// After a "restore to previous" frame is shown, canvas and mask are what they were before it.
+TEST(GifCompositor, RestoreToPreviousBringsBackTheCanvasAndMask) {
+    struct TCase {
+        const char* Name;
+        std::vector<TTestFrame> Frames; // the checks apply once the last one is drawn
+        std::vector<TPixelCheck> Checks;
+    } cases[] = {
+        {"frames differ only if restored",
+         {SolidFrame(0, 0, 4, 4, 0), WithDisposal(SolidFrame(0, 0, 2, 2, 1), 3), Invisible(3, 3)},
+         {{0, 0, kRed, 0}, {1, 1, kRed, 0}, {3, 3, kRed, 0}}},
+        {"first frame: back to the initial canvas, whole mask included",
+         {WithDisposal(SolidFrame(0, 0, 2, 2, 1), 3), Invisible(3, 3)},
+         {{0, 0, kCustom, 1}, {3, 0, kCustom, 1}, {3, 3, kCustom, 1}}},
+        {"after a restore to background",
+         {SolidFrame(0, 0, 4, 4, 0), WithDisposal(SolidFrame(0, 0, 2, 2, 1), 2),
+          WithDisposal(SolidFrame(1, 1, 2, 2, 2), 3), Invisible(3, 3)},
+         {{0, 0, kCustom, 1}, {1, 1, kCustom, 1}, {2, 2, kRed, 0}, {3, 3, kRed, 0}}},
+        {"partly off the screen",
+         {SolidFrame(0, 0, 4, 4, 0), WithDisposal(SolidFrame(2, 2, 5, 5, 1), 3), Invisible(0, 0)},
+         {{3, 3, kRed, 0}, {2, 2, kRed, 0}}},
+    };
+    for (const auto& c : cases) {
+        TTestGif description = BaseGif(4, 4);
+        description.Frames = c.Frames;
+        TGIFImage gif = Load(description);
+        TGifCompositor compositor(gif, kCustom);
+        compositor.InitGifBackup();
+        compositor.DrawUpTo(static_cast<int>(c.Frames.size()) - 1);
+        for (const auto& check : c.Checks) {
+            EXPECT_EQ(compositor.Canvas().PixelColor(check.X, check.Y), check.Color)
+                << c.Name << " at " << check.X << "," << check.Y;
+            EXPECT_EQ(compositor.CanvasMask().At(check.X, check.Y), check.Mask)
+                << c.Name << " at " << check.X << "," << check.Y;
+        }
+    }
+}
+
+TEST(GifCompositor, PreviewRestoresToPrevious) {
+    TTestGif description = BaseGif(4, 4);
+    description.Frames = {SolidFrame(0, 0, 4, 4, 0), WithDisposal(SolidFrame(0, 0, 4, 4, 1), 3),
+                          Invisible(3, 3)};
+    TGIFImage gif = Load(description);
+    // Frame 1 covers the screen, but what it restores was drawn before it.
+    EXPECT_EQ(FindPriorFullImage(gif, 2), 0);
+    EXPECT_EQ(FindPriorFullImage(gif, 1), 1);
+    EXPECT_EQ(MakeSubImagePreviewBmp(gif, 2, kCustom)->PixelColor(0, 0), kRed);
+    EXPECT_EQ(MakeSubImagePreviewBmp(gif, 1, kCustom)->PixelColor(0, 0), kGreen);
+}
+
+// Random access for the preview: going to any frame, backwards too, gives the canvas a
+// straight run from the start gives, while only a few states are kept.
+TEST(GifCompositor, KeptStatesGiveRandomAccessToAnyFrame) {
+    TTestGif description = BaseGif(6, 6);
+    for (int i = 0; i < 70; ++i) {
+        TTestFrame frame = SolidFrame(i % 5, i % 4, 2, 2, static_cast<uint8_t>(i % 3));
+        frame.Disposal = i % 4;
+        if (i % 7 == 0)
+            frame.TransparentIndex = 1;
+        description.Frames.push_back(frame);
+    }
+    TGIFImage gif = Load(description);
+    TGifCompositor seeking(gif, kCustom);
+    seeking.SetKeptStates(3);
+    seeking.InitGifBackup();
+    seeking.DrawUpTo(69);
+    for (const int index : {5, 40, 39, 69, 0, 17, 64, 16, 33, 68}) {
+        seeking.DrawUpTo(index);
+        TGifCompositor straight(gif, kCustom);
+        straight.InitGifBackup();
+        straight.DrawUpTo(index);
+        ASSERT_EQ(seeking.CurrentFrame(), index);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                ASSERT_EQ(seeking.Canvas().PixelColor(x, y), straight.Canvas().PixelColor(x, y))
+                    << "frame " << index << " at " << x << "," << y;
+                ASSERT_EQ(seeking.CanvasMask().At(x, y), straight.CanvasMask().At(x, y))
+                    << "frame " << index << " at " << x << "," << y;
+            }
+    }
 }

@@ -4,6 +4,7 @@
 #include "dialogs/AboutFrm.h"
 #include "dialogs/OverwriteFrm.h"
 #include "mainwindow/MainFrm.h"
+#include "mainwindow/PreviewPlayer.h"
 #include "mainwindow/TaskListView.h"
 #include "project/AxConfig.h"
 #include "project/BaseProjMsgBox.h"
@@ -112,6 +113,16 @@ QWidget* OverwritePrompt(TShotContext& context) {
     return prompt;
 }
 
+// The first task's animation paused on a later frame.
+QWidget* MainPreviewPaused(TShotContext& context) {
+    context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    auto* player = context.MainForm->findChild<TPreviewPlayer*>("pnlRight");
+    player->btnPauseClick();
+    for (int i = 0; i < 5; ++i)
+        player->btnNextFrameClick();
+    return context.MainForm;
+}
+
 QWidget* AboutBox(TShotContext& context) {
     auto* about = new TAboutForm(context.MainForm);
     about->show();
@@ -124,6 +135,7 @@ const std::vector<TShotState>& ShotStates() {
     static const std::vector<TShotState> states{
         {"main-empty", MainEmpty},
         {"main-tasks", MainWithTasks},
+        {"main-preview-paused", MainPreviewPaused},
         {"about", AboutBox},
         {"panel-task", PanelWithTask},
         {"panel-formats", PanelFormatList},

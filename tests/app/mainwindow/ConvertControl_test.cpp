@@ -2,6 +2,7 @@
 
 #include "ConvertThreadV.h"
 #include "dialogs/OverwriteFrm.h"
+#include "mainwindow/TaskIcons.h"
 #include "mainwindow/TaskListView.h"
 #include "project/AxProj.h"
 #include "project/BaseProjMsgBox.h"
@@ -39,31 +40,30 @@ bool StartsWith(const std::string& text, const std::string& start) {
 class ConvertRun : public TMainWindowTest {
 protected:
     ConvertRun() {
-        QObject::connect(Bar, &QProgressBar::valueChanged, Form.get(), [this](int value) {
+        QObject::connect(Bar, &QProgressBar::valueChanged, &Form(), [this](int value) {
             BarSteps.emplace_back(value, Counter->text().toStdString());
         });
-        QObject::connect(List(), &QTreeWidget::itemChanged, Form.get(),
-                         [this](QTreeWidgetItem* row, int column) {
-                             if (column == TTaskRows::kColumnProgress &&
-                                 !row->text(column).isEmpty())
-                                 RowSteps[List()->indexOfTopLevelItem(row)].push_back(
-                                     row->text(column).toStdString());
-                         });
+        QObject::connect(
+            List(), &QTreeWidget::itemChanged, &Form(), [this](QTreeWidgetItem* row, int column) {
+                if (column == TTaskRows::kColumnProgress && !row->text(column).isEmpty())
+                    RowSteps[List()->indexOfTopLevelItem(row)].push_back(
+                        row->text(column).toStdString());
+            });
     }
 
     // Three tasks; the second is big enough to be cancelled while it runs.
     void AddThreeTasks() {
         AddTasks({MakeGif("a.gif"), MakeGif("b.gif", 120, 320, 240), MakeGif("c.gif")});
     }
-    bool Idle() const {
-        return !Form->Converting() && btnConvert->isVisible() && !btnCancel->isVisible() &&
+    bool Idle() {
+        return !Form().Converting() && btnConvert->isVisible() && !btnCancel->isVisible() &&
                Find<QWidget>("btnAdd")->isEnabled() && Find<QLineEdit>("edtTitle")->isEnabled();
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Outputs + name); }
-    int Icon(int row) const { return Rows->RowIcon(Row(row)); }
+    int Icon(int row) { return Rows->RowIcon(Row(row)); }
     void WaitForCounter(const char* text) {
-        ASSERT_TRUE(WaitUntil([&] { return Counter->text() == text || !Form->Converting(); }));
-        ASSERT_TRUE(Form->Converting()) << "the run ended before " << text;
+        ASSERT_TRUE(WaitUntil([&] { return Counter->text() == text || !Form().Converting(); }));
+        ASSERT_TRUE(Form().Converting()) << "the run ended before " << text;
     }
 
     QProgressBar* Bar = Find<QProgressBar>("ProgressBar1");
@@ -78,7 +78,7 @@ protected:
 TEST_F(ConvertRun, ThreeTasksCountBarAndRowsUpToDone) {
     AddTasks({MakeGif("a.gif"), MakeGif("b.gif"), MakeGif("c.gif")});
     Click(btnConvert);
-    EXPECT_TRUE(Form->Converting());
+    EXPECT_TRUE(Form().Converting());
     EXPECT_TRUE(btnCancel->isVisible());
     EXPECT_FALSE(btnConvert->isVisible());
     EXPECT_FALSE(Find<QWidget>("btnRemove")->isEnabled());
@@ -96,7 +96,7 @@ TEST_F(ConvertRun, ThreeTasksCountBarAndRowsUpToDone) {
         EXPECT_EQ(Icon(i), TTaskRows::kIconDone);
     }
     EXPECT_TRUE(Exists("a.avi") && Exists("b.avi") && Exists("c.avi"));
-    EXPECT_EQ(Boxes, std::vector<std::string>{kDoneQuestion});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kDoneQuestion});
     EXPECT_TRUE(Idle());
 }
 
@@ -105,10 +105,10 @@ TEST_F(ConvertRun, NothingStartsWithoutACheckedRow) {
     AddTasks({MakeGif("a.gif")});
     Row(0)->setCheckState(0, Qt::Unchecked);
     Click(btnConvert);
-    EXPECT_EQ(Boxes, (std::vector<std::string>{"Please add gif files you want to convert.",
-                                               "Please select gif files you want to convert."}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Please add gif files you want to convert.",
+                                                 "Please select gif files you want to convert."}));
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(Form->Project().Worker(), nullptr);
+    EXPECT_EQ(Form().Project().Worker(), nullptr);
 }
 
 TEST_F(ConvertRun, AnErrorInTheFirstTaskEndsTheRun) {
@@ -117,11 +117,13 @@ TEST_F(ConvertRun, AnErrorInTheFirstTaskEndsTheRun) {
     WriteBytes(Inputs + "a.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0});
     Click(btnConvert);
     ASSERT_TRUE(WaitForRunEnd());
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_TRUE(StartsWith(Boxes[0], "Conversion failed!\r\n\r\nError message:\r\n")) << Boxes[0];
-    EXPECT_GT(Boxes[0].size(), std::string("Conversion failed!\r\n\r\nError message:\r\n").size());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(StartsWith(Boxes()[0], "Conversion failed!\r\n\r\nError message:\r\n"))
+        << Boxes()[0];
+    EXPECT_GT(Boxes()[0].size(),
+              std::string("Conversion failed!\r\n\r\nError message:\r\n").size());
     EXPECT_EQ(Icon(0), TTaskRows::kIconFailed);
-    EXPECT_EQ(Icon(1), -1);
+    EXPECT_EQ(Icon(1), tiGif) << "a task the run did not get to keeps its type icon";
     EXPECT_FALSE(Exists("b.avi"));
     EXPECT_TRUE(Idle());
 }
@@ -131,8 +133,8 @@ TEST_F(ConvertRun, CancelAnsweredNoChangesNothing) {
     Click(btnConvert);
     WaitForCounter("2 / 3");
     Click(btnCancel);
-    EXPECT_EQ(Boxes, std::vector<std::string>{kCancelQuestion});
-    EXPECT_TRUE(Form->Converting());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kCancelQuestion});
+    EXPECT_TRUE(Form().Converting());
     EXPECT_TRUE(btnCancel->isVisible());
     ASSERT_TRUE(WaitForRunEnd());
     for (int i = 0; i < 3; ++i)
@@ -142,7 +144,7 @@ TEST_F(ConvertRun, CancelAnsweredNoChangesNothing) {
 
 TEST_F(ConvertRun, CancelAnsweredYesDuringTheSecondTask) {
     AddThreeTasks();
-    Answer = [](const std::string& text) { return text == kCancelQuestion ? kIdYes : kIdNo; };
+    Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
     Click(btnConvert);
     WaitForCounter("2 / 3");
     Click(btnCancel);
@@ -150,21 +152,21 @@ TEST_F(ConvertRun, CancelAnsweredYesDuringTheSecondTask) {
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(Icon(0), TTaskRows::kIconDone);
     EXPECT_EQ(Icon(1), TTaskRows::kIconFailed);
-    EXPECT_EQ(Icon(2), -1);
+    EXPECT_EQ(Icon(2), tiGif);
     // No error box for the user's own cancel; one task was done, so the question comes.
-    EXPECT_EQ(Boxes, (std::vector<std::string>{kCancelQuestion, kDoneQuestion}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{kCancelQuestion, kDoneQuestion}));
     EXPECT_FALSE(Exists("b.avi"));
     EXPECT_FALSE(Exists("c.avi"));
 }
 
 TEST_F(ConvertRun, LateMessagesOfACancelledRunAreDropped) {
     AddThreeTasks();
-    Answer = [](const std::string& text) { return text == kCancelQuestion ? kIdYes : kIdNo; };
+    Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
     Click(btnConvert);
     WaitForCounter("2 / 3");
     Click(btnCancel);
     // The cancelled worker ends and queues its last messages, which stay unhandled...
-    const TConvertThreadV* first = Form->Project().Worker();
+    const TConvertThreadV* first = Form().Project().Worker();
     while (!first->Finished()) {
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -173,9 +175,9 @@ TEST_F(ConvertRun, LateMessagesOfACancelledRunAreDropped) {
     std::filesystem::remove(Outputs + "a.avi");
     btnConvert->click();
     QApplication::processEvents();
-    EXPECT_TRUE(Form->Converting()) << "the old run's error message ended the new run";
+    EXPECT_TRUE(Form().Converting()) << "the old run's error message ended the new run";
     ASSERT_TRUE(WaitForRunEnd());
-    EXPECT_EQ(Boxes, (std::vector<std::string>{kCancelQuestion, kDoneQuestion}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{kCancelQuestion, kDoneQuestion}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Icon(i), TTaskRows::kIconDone) << i;
 }
@@ -184,13 +186,13 @@ TEST_F(ConvertRun, ClosingDuringARunAsksFirst) {
     AddThreeTasks();
     Click(btnConvert);
     WaitForCounter("2 / 3");
-    Form->close();
-    EXPECT_EQ(Boxes, std::vector<std::string>{kCancelQuestion});
-    EXPECT_TRUE(Form->isVisible());
-    EXPECT_TRUE(Form->Converting());
-    Answer = [](const std::string& text) { return text == kCancelQuestion ? kIdYes : kIdNo; };
-    Form->close();
-    EXPECT_FALSE(Form->isVisible());
+    Form().close();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kCancelQuestion});
+    EXPECT_TRUE(Form().isVisible());
+    EXPECT_TRUE(Form().Converting());
+    Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
+    Form().close();
+    EXPECT_FALSE(Form().isVisible());
     ASSERT_TRUE(WaitForRunEnd());
 }
 
@@ -207,7 +209,7 @@ TEST_F(ConvertRun, ExtractWithoutBatchConvertsOnlyTheFocusedTask) {
     EXPECT_EQ(Row(1)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Row(2)->checkState(0), Qt::Checked);
     EXPECT_EQ(Icon(1), TTaskRows::kIconDone);
-    EXPECT_EQ(Boxes, std::vector<std::string>{kDoneQuestion});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kDoneQuestion});
 }
 
 TEST_F(ConvertRun, BatchExtractConvertsEveryCheckedTask) {
@@ -226,9 +228,9 @@ TEST_F(ConvertRun, BatchExtractConvertsEveryCheckedTask) {
 TEST_F(ConvertRun, LogoIsDrawnOntoEveryWrittenFrame) {
     QImage logo(50, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
-    const std::string logoFile = Home.Path() + "logo.png";
+    const std::string logoFile = Inputs + "logo.png";
     ASSERT_TRUE(logo.save(QString::fromStdString(logoFile)));
-    TAxProj& project = Form->Project();
+    TAxProj& project = Form().Project();
     project.UseLogo = true;
     project.LogoFile = logoFile;
     project.LogoPosition = 3;
@@ -267,8 +269,8 @@ class OverwriteDuringARun : public ConvertRun, public ::testing::WithParamInterf
 protected:
     // Answers each prompt that appears with the next action.
     void AnswerPrompts(std::vector<TPromptAction> actions) {
-        auto* timer = new QTimer(Form.get());
-        QObject::connect(timer, &QTimer::timeout, Form.get(), [this, actions] {
+        auto* timer = new QTimer(&Form());
+        QObject::connect(timer, &QTimer::timeout, &Form(), [this, actions] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* form = qobject_cast<TOverwriteForm*>(window);
                 if (!form || !form->isVisible() || form->property("answered").toBool())

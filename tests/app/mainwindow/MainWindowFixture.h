@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TestGif.h"
-#include "mainwindow/MainFrm.h"
+#include "MainWindowTestEnv.h"
 #include "mainwindow/TaskRows.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +16,34 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace loopconv {
-class TApp;
 class TSyncWakeHook;
 } // namespace loopconv
 
-// The main window, shown on the offscreen platform, with its own user data folder, an
-// application object, the synchronised-call wake-up of the real program and scripted answers
-// for message boxes.
+// The shared main window environment plus what conversions from the window need: the
+// program's wake-up of synchronised calls (the overwrite prompt runs on the main thread), an
+// output folder of its own, and helpers for rows and runs.
 class TMainWindowTest : public ::testing::Test {
 protected:
     TMainWindowTest();
     ~TMainWindowTest() override;
 
-    // A small animation file made here; frames x (width x height).
+    // A small animation in the input folder; frames x (width x height).
     std::string MakeGif(const std::string& name, int frames = 4, int width = 32, int height = 24);
-    // Adds the files as the window does for dropped files; returns the rows.
+    // Adds the files as the window does for dropped files.
     void AddTasks(const std::vector<std::string>& files);
 
-    QTreeWidget* List() const;
-    QTreeWidgetItem* Row(int index) const;
+    loopconv::TMainForm& Form() { return Env.Form(); }
+    QTreeWidget* List();
+    QTreeWidgetItem* Row(int index);
     loopconv::TAxTask& Task(int index);
     // A real click on the row, with the modifiers (Ctrl adds to the selection).
     void ClickRow(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void Click(QWidget* widget);
+    static void Click(QWidget* widget);
+    // Message boxes shown so far; answers are queued with Env.Boxes().QueueAnswer.
+    const std::vector<std::string>& Boxes() { return Env.Boxes().Texts(); }
 
     template <class T> T* Find(const char* name) const {
-        T* widget = Form->findChild<T*>(QString::fromLatin1(name));
+        T* widget = Env.Child<T>(name);
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
@@ -52,16 +53,9 @@ protected:
     // Until the run's worker has ended and every message it posted is handled.
     bool WaitForRunEnd();
 
-    // Every message box shown, in order; the answer comes from Answer (OK by default, No for
-    // a question).
-    std::vector<std::string> Boxes;
-    std::function<int(const std::string& text)> Answer;
-
-    testing_support::TTempDir Home;
-    std::string Inputs = Home.Path() + "in/";
-    std::string Outputs = Home.Path() + "out/";
-    std::unique_ptr<loopconv::TApp> App;
+    TMainWindowTestEnv Env;
     std::unique_ptr<loopconv::TSyncWakeHook> WakeHook;
-    std::unique_ptr<loopconv::TMainForm> Form;
     std::unique_ptr<loopconv::TTaskRows> Rows;
+    std::string Inputs = Env.Dir().Path();
+    std::string Outputs = Env.Dir().Path() + "out/";
 };

@@ -71,25 +71,25 @@ TEST_F(OutputPanel, ShowsTheFocusedTaskWithoutChangingAnyTask) {
 TEST_F(OutputPanel, TypedOutputFolderGetsItsDelimiterAndUnticksUseInput) {
     ClickRow(0);
     Click(cbxUseInput);
-    ASSERT_TRUE(Form->Project().UseInputDir);
+    ASSERT_TRUE(Form().Project().UseInputDir);
     EXPECT_EQ(edtOutput->text().toStdString(), Inputs);
     Type(edtOutput, "/tmp/elsewhere");
-    EXPECT_EQ(Form->Project().OutputDir, "/tmp/elsewhere/");
-    EXPECT_FALSE(Form->Project().UseInputDir);
+    EXPECT_EQ(Form().Project().OutputDir, "/tmp/elsewhere/");
+    EXPECT_FALSE(Form().Project().UseInputDir);
     EXPECT_FALSE(cbxUseInput->isChecked());
     Type(edtOutput, "/tmp/other/");
-    EXPECT_EQ(Form->Project().OutputDir, "/tmp/other/");
+    EXPECT_EQ(Form().Project().OutputDir, "/tmp/other/");
     // Every task writes there.
-    EXPECT_EQ(Form->Project().GetOutputFolder(Task(4)), "/tmp/other/");
+    EXPECT_EQ(Form().Project().GetOutputFolder(Task(4)), "/tmp/other/");
 }
 
 TEST_F(OutputPanel, UseInputPathKeepsTheProjectFolderForLater) {
     ClickRow(2);
     Click(cbxUseInput);
     EXPECT_EQ(edtOutput->text().toStdString(), Inputs);
-    EXPECT_EQ(Form->Project().OutputDir, Outputs);
+    EXPECT_EQ(Form().Project().OutputDir, Outputs);
     Click(cbxUseInput);
-    EXPECT_FALSE(Form->Project().UseInputDir);
+    EXPECT_FALSE(Form().Project().UseInputDir);
     EXPECT_EQ(edtOutput->text().toStdString(), Outputs);
 }
 
@@ -161,28 +161,28 @@ class OptionsQuestion : public OutputPanel {
 protected:
     int Asked(bool changeDefault, bool ok) {
         Find<QWidget>("pnlOutput");
-        auto* panel = Form->findChild<TOutputPanel*>();
+        auto* panel = Form().findChild<TOutputPanel*>();
         panel->SetOptionsDialog([changeDefault, ok] {
             if (changeDefault)
                 Config().SetDefImageQuality(Config().DefImageQuality() == 60 ? 70 : 60);
             return ok;
         });
-        Boxes.clear();
+        const size_t before = Boxes().size();
         Click(Find<TsknButton>("btnOption"));
-        return static_cast<int>(Boxes.size());
+        return static_cast<int>(Boxes().size() - before);
     }
 };
 
 TEST_F(OptionsQuestion, AskedOnlyAfterAChangeClosedWithOk) {
     EXPECT_EQ(Asked(true, true), 1);
-    EXPECT_EQ(Boxes.at(0), "Apply default setting to current output setting?");
+    EXPECT_EQ(Boxes().back(), "Apply default setting to current output setting?");
     EXPECT_EQ(Asked(false, true), 0);
     EXPECT_EQ(Asked(true, false), 0);
 }
 
 TEST_F(OptionsQuestion, YesAppliesTheDefaultsToEveryTask) {
     ClickRow(0);
-    Answer = [](const std::string&) { return kIdYes; };
+    Env.Boxes().QueueAnswer(kIdYes);
     Task(2).ImageQuality = 90;
     ASSERT_EQ(Asked(true, true), 1);
     for (int i = 0; i < 5; ++i)
@@ -191,8 +191,9 @@ TEST_F(OptionsQuestion, YesAppliesTheDefaultsToEveryTask) {
 }
 
 TEST_F(OptionsQuestion, NotAskedWithAnEmptyList) {
-    Form->Project().Tasks.Clear();
-    List()->clear();
+    Env.Boxes().QueueAnswer(kIdYes);
+    Click(Find<QWidget>("btnRemoveAll"));
+    ASSERT_EQ(Form().Project().Tasks.Count(), 0);
     EXPECT_EQ(Asked(true, true), 0);
 }
 

@@ -1,13 +1,19 @@
 #include "AxProjTestEnv.h"
+#include "Gif2Video.h"
+#include "GifBytes.h"
 #include "TestGif.h"
 #include "imaging/ImageFile.h"
 #include "project/AxProj.h"
 #include "project/TaskHelpers.h"
 #include "util/EngineError.h"
+#include "util/Log.h"
 #include "vidpak/VideoFormat.h"
 #include "vidpak/VideoOutputInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace loopconv;
 using testing_support::SolidFrame;
@@ -86,6 +92,38 @@ TEST_F(AxProjTasks, FramesWithoutAreaAreNotCounted) {
 
     TAxProj project;
     EXPECT_EQ(project.AddTask(path).FrameCount, 1);
+}
+
+// Adding a task walks the GIF's blocks only: garbage in the first frame's LZW data is found
+// when the task is converted, as one warning, not when it is added.
+TEST_F(AxProjTasks, AddingAGifDecodesNoPixels) {
+    const auto bytes = TGifBytes()
+                           .Screen(6, 4, {0x000000, 0xFF0000})
+                           .ImageData(0, 0, 6, 4, 2, std::vector<uint8_t>(30, 0xFF))
+                           .Image(1, 1, 2, 2, {1, 1, 1, 1})
+                           .Trailer()
+                           .Bytes();
+    const std::string path = Env.Dir.File("garbage.gif");
+    testing_support::WriteBytes(path, bytes);
+    TAxProj project;
+    const TAxTask& task = project.AddTask(path);
+    EXPECT_EQ(task.FrameCount, 2);
+    EXPECT_EQ(task.SrcWidth, 6);
+    EXPECT_EQ(task.SrcHeight, 4);
+
+    TConfigFlagV config;
+    config.ConvertMode = TConvertMode::cmImageSerial;
+    config.Log = std::make_shared<TLog>(Env.Dir.File("run.log"), "MX_Loopcast_Test_Log");
+    TConvertFlagV flags;
+    flags.SrcFile = path;
+    flags.DestFile = Env.Dir.File("frames/");
+    flags.ImageFormat = 0;
+    TGif2Video job(flags, config);
+    job.ConvertToImageSerial();
+    std::ifstream log(Env.Dir.File("run.log"));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("Warning: GIF frame 1 is damaged (undefined LZW code)"), std::string::npos)
+        << text;
 }
 
 TEST_F(AxProjTasks, AStillPictureIsOneFrameOnBlack) {

@@ -39,7 +39,7 @@ std::vector<fs::path> CorpusGifs(const fs::path& corpus) {
 // What every decoded frame must satisfy, whatever the file did.
 void ExpectFrameWithinScreen(TGIFImage& image, int index, const std::string& file) {
     TGIFSubImage& frame = image.GetImage(index);
-    const TRect rect = frame.GetBoundsRect();
+    const TRect rect = frame.ScreenRect();
     EXPECT_TRUE(rect.Left >= 0 && rect.Top >= 0 && rect.Right <= image.Width() &&
                 rect.Bottom <= image.Height() && rect.Width() >= 0 && rect.Height() >= 0)
         << file << " frame " << index;
@@ -48,7 +48,7 @@ void ExpectFrameWithinScreen(TGIFImage& image, int index, const std::string& fil
     const TBitmap& bitmap = frame.GetBitmap();
     EXPECT_EQ(bitmap.Width() * bitmap.Height(), rect.Width() * rect.Height()) << file;
     const TMask* mask = frame.Mask();
-    EXPECT_EQ(mask != nullptr, frame.Transparent()) << file;
+    EXPECT_EQ(mask != nullptr, frame.Transparent() || !frame.Decoded().Whole()) << file;
     if (mask) {
         EXPECT_EQ(mask->Width() * mask->Height(), rect.Width() * rect.Height()) << file;
     }
@@ -100,7 +100,9 @@ TEST(GifCorpus, KnownFiles) {
         {"pillow/decompression_bomb.gif", kRefused, "frame 1: "}, // LZW code size 143
         {"pygif/overflow-codes.gif", kRefused, "frame 1: "},      // code size 12
         {"wuffs/hippopotamus.interlaced.truncated.gif", kRefused, "frame 1: "},
-        {"wuffs/pixel-data-not-enough.gif", kRefused, "frame 1: "},
+        // Its LZW data ends before the last pixel inside a complete block chain: it loads, and
+        // the damage is found when the frame is drawn.
+        {"wuffs/pixel-data-not-enough.gif", 1, ""},
         {"wuffs/no-frames.gif", kRefused, "the file contains no frames"},
         {"pygif/zero-width.gif", kRefused, "the logical screen is empty (0 x 1)"},
     };

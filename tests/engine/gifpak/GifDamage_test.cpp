@@ -70,38 +70,59 @@ TEST(GifDamage, CutFileKeepsEveryCompleteFrame) {
     }
 }
 
-TEST(GifDamage, CorruptPixelDataEndsDecodingAtThatFrame) {
+// Loading never decodes pixels, so damaged LZW data inside a complete block chain costs only
+// the rest of that frame when it is drawn: every frame stays, the pixels before the damage too.
+TEST(GifDamage, CorruptPixelDataCostsOnlyTheRestOfThatFrame) {
     const std::vector<uint8_t> allOnes(40, 0xFF);                   // codes that were never defined
     const std::vector<uint8_t> endTooSoon = LzwCodes({4, 1, 5}, 3); // clear, 1 of 4 pixels, end
     struct TCase {
         const char* Name;
-        int CodeSize;
         std::vector<uint8_t> Data;
+        std::vector<int> RowPixels; // decoded pixels per row
+        const char* Reason;
     } cases[] = {
-        {"undefined codes", 2, allOnes},
-        {"end code before the last pixel", 2, endTooSoon},
-        {"code size above 8", 11, allOnes},
-        {"no data after the code size", 2, {}},
+        {"undefined codes", allOnes, {0, 0}, "undefined LZW code"},
+        {"end code before the last pixel", endTooSoon, {1, 0}, "the image data ends early"},
+        {"no data after the code size", {}, {0, 0}, "the image data ends early"},
     };
     for (const auto& c : cases) {
-        const auto first =
-            TGifBytes().Screen(2, 2, kPalette).ImageData(0, 0, 2, 2, c.CodeSize, c.Data);
-        const std::string error = LoadError(TGifBytes(first).Trailer().Bytes());
-        EXPECT_NE(error.find("\"damaged.gif\": frame 1"), std::string::npos)
-            << c.Name << ": " << error;
-
-        const auto second = TGifBytes()
-                                .Screen(2, 2, kPalette)
-                                .Image(0, 0, 2, 2, {1, 2, 3, 0})
-                                .ImageData(0, 0, 2, 2, c.CodeSize, c.Data)
-                                .Image(0, 0, 2, 2, {1, 1, 1, 1})
-                                .Trailer()
-                                .Bytes();
-        TGIFImage image = LoadGif(second);
-        EXPECT_EQ(image.GetCount(), 1) << c.Name;
-        EXPECT_NE(image.DecodeWarning().find("frame 2"), std::string::npos)
-            << c.Name << ": " << image.DecodeWarning();
+        const auto bytes = TGifBytes()
+                               .Screen(2, 2, kPalette)
+                               .Image(0, 0, 2, 2, {1, 2, 3, 0})
+                               .ImageData(0, 0, 2, 2, 2, c.Data)
+                               .Image(0, 0, 2, 2, {1, 1, 1, 1})
+                               .Trailer()
+                               .Bytes();
+        TGIFImage image = LoadGif(bytes);
+        ASSERT_EQ(image.GetCount(), 3) << c.Name;
+        EXPECT_TRUE(image.DecodeWarning().empty()) << c.Name;
+        const TGIFDecodedFrame& damaged = image.GetImage(1).Decoded();
+        EXPECT_EQ(damaged.Damage, c.Reason) << c.Name;
+        EXPECT_EQ(damaged.RowPixels, c.RowPixels) << c.Name;
+        if (c.RowPixels[0] > 0) {
+            EXPECT_EQ(damaged.Indices[0], 1) << c.Name;
+        }
+        EXPECT_EQ(image.GetImage(1).Mask()->At(1, 0), 1) << c.Name << ": undecoded shows through";
+        EXPECT_TRUE(image.GetImage(2).Decoded().Whole()) << c.Name;
+        EXPECT_EQ(image.GetImage(2).Indices()[3], 1) << c.Name;
     }
+}
+
+// A code size byte above 8 is refused by the block walk itself: the frames before it stay.
+TEST(GifDamage, CodeSizeAboveEightEndsTheWalk) {
+    const std::vector<uint8_t> allOnes(40, 0xFF);
+    const auto first = TGifBytes().Screen(2, 2, kPalette).ImageData(0, 0, 2, 2, 11, allOnes);
+    const std::string error = LoadError(TGifBytes(first).Trailer().Bytes());
+    EXPECT_NE(error.find("\"damaged.gif\": frame 1"), std::string::npos) << error;
+    const auto second = TGifBytes()
+                            .Screen(2, 2, kPalette)
+                            .Image(0, 0, 2, 2, {1, 2, 3, 0})
+                            .ImageData(0, 0, 2, 2, 11, allOnes)
+                            .Trailer()
+                            .Bytes();
+    TGIFImage image = LoadGif(second);
+    EXPECT_EQ(image.GetCount(), 1);
+    EXPECT_NE(image.DecodeWarning().find("frame 2"), std::string::npos) << image.DecodeWarning();
 }
 
 TEST(GifDamage, RefusesHostileSizesBeforeAllocating) {

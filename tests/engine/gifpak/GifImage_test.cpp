@@ -11,7 +11,7 @@ using namespace testing_support;
 namespace {
 
 std::vector<uint8_t> IndicesOf(const TGIFSubImage& frame) {
-    const size_t size = size_t{frame.GetBounds(3)} * frame.GetBounds(4);
+    const size_t size = size_t(frame.ScreenRect().Width()) * frame.ScreenRect().Height();
     return {frame.Indices(), frame.Indices() + size};
 }
 
@@ -147,10 +147,13 @@ TEST(GifImage, DeinterlacesBeforeClippingAtTheBottom) {
     TTestGif gif{3, 8, GreyPalette(256), 0, {frame}};
     const TGIFImage image = LoadGif(EncodeTestGif(gif));
     const TGIFSubImage& clipped = image.GetImage(0);
-    EXPECT_EQ(clipped.GetBounds(4), 6);
+    EXPECT_EQ(clipped.GetBounds(4), 11);
+    EXPECT_EQ(clipped.ScreenRect().Height(), 6);
     EXPECT_EQ(IndicesOf(clipped), NumberedIndices(0, 2, {0, 2, 3, 8}));
 }
 
+// A frame keeps its declared place and size (its time depends on them); what is drawn is the
+// part on the screen.
 TEST(GifImage, ClipsFramesToTheScreen) {
     struct TCase {
         const char* Name;
@@ -176,6 +179,10 @@ TEST(GifImage, ClipsFramesToTheScreen) {
         const TRect& e = c.Expected;
         EXPECT_EQ((std::vector<int>{frame.GetBounds(1), frame.GetBounds(2), frame.GetBounds(3),
                                     frame.GetBounds(4)}),
+                  (std::vector<int>{c.Left, c.Top, c.Width, c.Height}))
+            << c.Name;
+        const TRect r = frame.ScreenRect();
+        EXPECT_EQ((std::vector<int>{r.Left, r.Top, r.Width(), r.Height()}),
                   (std::vector<int>{e.Left, e.Top, e.Width(), e.Height()}))
             << c.Name;
         EXPECT_EQ(IndicesOf(frame), NumberedIndices(c.Left, c.Top, e)) << c.Name;
@@ -197,7 +204,8 @@ TEST(GifImage, KeepsFramesOfZeroSize) {
     ASSERT_EQ(image.GetCount(), 5);
     for (int i = 1; i <= 3; ++i) {
         TGIFSubImage& empty = image.GetImage(i);
-        EXPECT_TRUE(empty.GetBounds(3) == 0 && empty.GetBounds(4) == 0) << i;
+        EXPECT_TRUE(empty.GetBounds(3) == 0 || empty.GetBounds(4) == 0) << i;
+        EXPECT_EQ(empty.ScreenRect().Width() * empty.ScreenRect().Height(), 0) << i;
         EXPECT_TRUE(empty.GetBitmap().Empty()) << i;
     }
     EXPECT_EQ(IndicesOf(image.GetImage(4)), (std::vector<uint8_t>{3, 0}));

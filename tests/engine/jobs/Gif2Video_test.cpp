@@ -1,5 +1,6 @@
 #include "BaseImage2Video.h"
 #include "Gif2Video.h"
+#include "GifBytes.h"
 #include "JobFixtures.h"
 #include "Probe.h"
 #include "util/EngineError.h"
@@ -80,8 +81,8 @@ TEST(Gif2Video, EveryOfferedFormatWritesAFileThatReadsBackCleanly) {
         EXPECT_EQ(video["width"], "64") << c.Id;
         EXPECT_EQ(video["height"], "64") << c.Id;
         EXPECT_EQ(video["pix_fmt"], "yuv420p") << c.Id;
-        // 4 cs at 25 fps is one frame each; at 30 fps 1.2 rounds to one as well.
-        EXPECT_EQ(ToInt(video["nb_read_frames"]), 6) << c.Id;
+        // 0.24 s: 6 frames at 25 fps, 7.2 rounded to 7 at 30 fps.
+        EXPECT_EQ(ToInt(video["nb_read_frames"]), c.FrameRate == 30 ? 7 : 6) << c.Id;
         EXPECT_EQ(video["r_frame_rate"], std::to_string(c.FrameRate) + "/1") << c.Id;
         EXPECT_EQ(DecodeWarnings(out), "") << c.Id;
         if (std::string(c.VideoCodec) == "h264") {
@@ -246,10 +247,13 @@ TEST(Gif2Video, MusicMergedIntoProgramStreamsDecodesCleanly) {
 
 TEST(Gif2Video, AGifWithNothingToShowNeedsADuration) {
     TTempDir dir;
-    TTestGif gif = ColourCycleGif(16, 16, 2);
-    for (auto& frame : gif.Frames)
-        frame.Left = 16; // wholly off the screen: nothing is ever drawn
-    WriteTestGif(dir.File("empty.gif"), gif);
+    // Frames of width or height 0 are never shown.
+    WriteBytes(dir.File("empty.gif"), TGifBytes()
+                                          .Screen(16, 16, {0xFF0000, 0x00FF00})
+                                          .ImageData(0, 0, 0, 16, 2, EmptyLzwData())
+                                          .ImageData(0, 0, 16, 0, 2, EmptyLzwData())
+                                          .Trailer()
+                                          .Bytes());
     TConvertFlagV task = MakeVideoTask(dir.File("empty.gif"), dir.File("empty.mp4"));
     try {
         ConvertVideo(task, QuietConfig(dir.Path()));

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/ImageFile.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace loopconv;
 using namespace testing_support;
@@ -69,4 +73,72 @@ TEST(ImageSerialCorpus, EveryGifExportsOrFailsClearly) {
     }
     EXPECT_GT(converted, 300);
     std::cout << converted << " exports, " << refused << " refusals\n";
+}
+
+namespace {
+
+TBitmap ReadPng(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return DecodeImage(bytes.data(), bytes.size());
+}
+
+// The compositor turns the whole mask opaque once a frame without transparency is drawn, and
+// the background colour shows where it is opaque and nothing was painted. So a pixel differs
+// where ours is transparent and the expected one is not, or where ours is opaque in another
+// colour than the expected one over the background.
+int DifferingPixels(const TBitmap& ours, const TBitmap& expected, uint32_t backgroundBGRA) {
+    int differing = 0;
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const uint32_t a = ours.PixelBGRA(x, y), b = expected.PixelBGRA(x, y);
+            const bool clearA = (a >> 24) == 0, clearB = (b >> 24) == 0;
+            const uint32_t wanted = clearB ? backgroundBGRA : b;
+            differing += clearA ? !clearB : (a & 0xFFFFFF) != (wanted & 0xFFFFFF);
+        }
+    return differing;
+}
+
+// The suite's expected frames of name: frames/name-0.png ... or frames/name.png.
+std::vector<std::string> ExpectedFrames(const fs::path& suite, const std::string& name) {
+    std::vector<std::string> frames;
+    for (int i = 0; fs::exists(suite / "frames" / (name + "-" + std::to_string(i) + ".png")); ++i)
+        frames.push_back((suite / "frames" / (name + "-" + std::to_string(i) + ".png")).string());
+    if (frames.empty() && fs::exists(suite / "frames" / (name + ".png")))
+        frames.push_back((suite / "frames" / (name + ".png")).string());
+    return frames;
+}
+
+} // namespace
+
+// The suite's own expected pictures, frame by frame: offsets, transparency, both disposals
+// and frames off the screen.
+TEST(ImageSerialCorpus, GifTestSuiteFramesMatchTheirExpectedPictures) {
+    const fs::path suite = fs::path(LOOPCAST_CORPUS) / "gif-test-suite";
+    if (!fs::is_directory(suite))
+        GTEST_SKIP() << "no corpus at " << suite;
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(suite)) {
+        if (entry.path().extension() != ".gif")
+            continue;
+        const std::string name = entry.path().stem().string();
+        const auto expected = ExpectedFrames(suite, name);
+        TTempDir dir;
+        TConvertFlagV task = MakeImageTask(entry.path().string(), dir.File("out/"), 2);
+        task.ImagePrefix = "f";
+        task.AutoBKColor = false;
+        task.BKColor = 0xFF00FF; // magenta: shows wherever a pixel was never painted
+        TGif2Video job(task, MakeRunConfig(nullptr, TConvertMode::cmImageSerial, dir.Path()));
+        job.ConvertToImageSerial();
+        ASSERT_EQ(CountFiles(dir.File("out")).Images, static_cast<int>(expected.size())) << name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const TBitmap ours = ReadPng(dir.File("out/f" + std::to_string(i + 1) + ".png"));
+            const TBitmap theirs = ReadPng(expected[i]);
+            ASSERT_EQ(ours.Width(), theirs.Width()) << name;
+            ASSERT_EQ(ours.Height(), theirs.Height()) << name;
+            EXPECT_EQ(DifferingPixels(ours, theirs, 0xFFFF00FF), 0) << name << " frame " << i;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 40);
 }

@@ -1,4 +1,5 @@
 #include "Gif2Video.h"
+#include "GifBytes.h"
 #include "Image2Video.h"
 #include "JobFixtures.h"
 #include "imaging/ImageFile.h"
@@ -69,9 +70,13 @@ TEST(ImageSerial, NamesAreNumberedFromOneWithTheDigitsOfTheFrameCount) {
 
 TEST(ImageSerial, EmptyFramesLeaveGapsInTheNumbering) {
     TTempDir dir;
-    TTestGif gif = ColourCycleGif(4, 4, 3);
-    gif.Frames[1].Left = 4; // wholly off the screen: clipped to nothing
-    WriteTestGif(dir.File("in.gif"), gif);
+    WriteBytes(dir.File("in.gif"), TGifBytes()
+                                       .Screen(4, 4, {0xFF0000, 0x00FF00})
+                                       .Image(0, 0, 4, 4, std::vector<uint8_t>(16, 0))
+                                       .ImageData(1, 1, 0, 3, 2, EmptyLzwData()) // width 0
+                                       .Image(0, 0, 4, 4, std::vector<uint8_t>(16, 1))
+                                       .Trailer()
+                                       .Bytes());
     TConvertFlagV task = MakeImageTask(dir.File("in.gif"), dir.File("out/"), 2);
     task.ImagePrefix = "in_";
     ExtractImages(task, dir.Path());
