@@ -1,5 +1,7 @@
 #include "mainwindow/OutputPanel.h"
 
+#include "dialogs/VOptionsFrm.h"
+#include "dialogs/VOutputInfoFrm.h"
 #include "mainwindow/MainMsgBox.h"
 #include "mainwindow/VideoFormatCombo.h"
 #include "project/AxConfig.h"
@@ -10,13 +12,13 @@
 #include "shell/UIUtils.h"
 #include "util/FileUtils.h"
 #include "vidpak/VideoFormat.h"
+#include "widgets/Pickers.h"
 #include "widgets/SknButton.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,10 @@ TOutputPanel::TOutputPanel(TAxProj& project, const TTaskRows& rows, QWidget* par
     CreateFormatRow();
     CreateHiddenValues();
     ConnectHandlers();
+    FTaskInfoDialog = [this](TAxTask& task) {
+        return ShowVideoOutputInfo(task, FProject, window());
+    };
+    FOptionsDialog = [this] { return ShowVideoOptions(window()); };
 }
 
 QLabel* TOutputPanel::NewLabel(const char* name, const QString& caption, int left, int windowTop) {
@@ -257,8 +263,8 @@ void TOutputPanel::edtOutputChange() {
 }
 
 void TOutputPanel::edtOutputButtonClick() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Select output directory"), edtOutput->text());
+    const QString folder =
+        PickFolder(this, QStringLiteral("Select output directory"), edtOutput->text());
     if (folder.isEmpty())
         return;
     // The rest of the program expects the folder with its trailing delimiter.

@@ -36,8 +36,8 @@ public:
     void SetConvertingQuery(std::function<bool()> converting) {
         FConverting = std::move(converting);
     }
-    // The dialogs behind "More info..." and "Options"; each returns true when it closed with
-    // OK.
+    // The dialogs behind "More info..." and "Options" (the per-task settings and the default
+    // options unless replaced); each returns true when it closed with OK.
     void SetTaskInfoDialog(std::function<bool(TAxTask&)> dialog) {
         FTaskInfoDialog = std::move(dialog);
     }

@@ -3,12 +3,12 @@
 #include "TestGif.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/OverwriteFrm.h"
+#include "dialogs/VOptionsFrm.h"
+#include "dialogs/VOutputInfoFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/PreviewPlayer.h"
 #include "mainwindow/TaskListView.h"
 #include "project/AxConfig.h"
-#include "project/BaseProjMsgBox.h"
-#include "shell/MsgBox.h"
 #include "widgets/SknButton.h"
 
 #include <QAbstractItemView>
@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <random>
@@ -87,8 +88,8 @@ QString MakeBusyGif(const QString& folder) {
 }
 
 QWidget* RunInProgress(TShotContext& context) {
-    // Should the run end before the picture is taken, its question must not wait for a user.
-    SetMsgBoxResponder([](const std::string&, int) { return kIdNo; });
+    // The driver installs no message box hook: should the run end before the picture is
+    // taken, its question goes to standard error instead of waiting for a user.
     Config().SetDefVideoFormat(TVideoFormat::vfMP4);
     const QStringList samples = MakeInputs(context.FixtureFolder);
     context.MainForm->AddFilesFromOutside(
@@ -129,6 +130,31 @@ QWidget* AboutBox(TShotContext& context) {
     return about;
 }
 
+// The output settings of the first task on one tab, with music, a logo and a loop set so
+// that every group shows its controls enabled.
+QWidget* OutputInfoTab(TShotContext& context, int tab) {
+    MainWithTasks(context);
+    TAxProj& project = context.MainForm->Project();
+    TAxTask& task = *project.Tasks.Items(0);
+    task.MusicFile = (context.FixtureFolder + "soundtrack.mp3").toStdString();
+    task.LoopMode = kLoopToDuration;
+    task.Duration = 90500000;
+    project.UseLogo = true;
+    project.LogoFile = (context.FixtureFolder + "logo.png").toStdString();
+    project.LogoMarginX = 8;
+    project.LogoMarginY = 8;
+    auto* form = new TVOutputInfoForm(project, task, context.MainForm);
+    form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+    form->show();
+    return form;
+}
+
+QWidget* Options(TShotContext& context) {
+    auto* options = new TVOptionsForm(context.MainForm);
+    options->show();
+    return options;
+}
+
 } // namespace
 
 const std::vector<TShotState>& ShotStates() {
@@ -141,6 +167,12 @@ const std::vector<TShotState>& ShotStates() {
         {"panel-formats", PanelFormatList},
         {"run-progress", RunInProgress},
         {"overwrite-prompt", OverwritePrompt},
+        {"output-video", [](TShotContext& c) { return OutputInfoTab(c, 0); }},
+        {"output-audio", [](TShotContext& c) { return OutputInfoTab(c, 1); }},
+        {"output-image", [](TShotContext& c) { return OutputInfoTab(c, 2); }},
+        {"output-logo", [](TShotContext& c) { return OutputInfoTab(c, 3); }},
+        {"output-loop", [](TShotContext& c) { return OutputInfoTab(c, 4); }},
+        {"options", Options},
     };
     return states;
 }

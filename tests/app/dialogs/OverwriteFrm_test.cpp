@@ -8,24 +8,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
-
 using namespace loopconv;
 
 namespace {
 
 class OverwritePrompt : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QApplication::instance())
-            return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_app_dialogs";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-
     static int Lines(const TOverwriteForm& form) {
         return form.Prompt()->height() / form.Prompt()->fontMetrics().lineSpacing();
     }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -193,6 +194,21 @@ TEST_F(ConvertRun, ClosingDuringARunAsksFirst) {
     Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
     Form().close();
     EXPECT_FALSE(Form().isVisible());
+    ASSERT_TRUE(WaitForRunEnd());
+}
+
+TEST_F(ConvertRun, OptionsChangedDuringARunAskNothing) {
+    AddThreeTasks();
+    Click(btnConvert);
+    WaitForCounter("2 / 3");
+    AnswerNextModal([](QWidget* dialog) {
+        auto* quality = dialog->findChild<QComboBox*>("cbQuality")->lineEdit();
+        quality->selectAll();
+        QTest::keyClicks(quality, "70");
+        Click(dialog->findChild<TsknButton*>("btnOkMe"));
+    });
+    Click(Find<TsknButton>("btnOption"));
+    EXPECT_TRUE(Boxes().empty());
     ASSERT_TRUE(WaitForRunEnd());
 }
 

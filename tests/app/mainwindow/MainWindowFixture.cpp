@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -57,6 +58,18 @@ void TMainWindowTest::ClickRow(int index, Qt::KeyboardModifiers modifiers) {
 
 void TMainWindowTest::Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void TMainWindowTest::AnswerNextModal(std::function<void(QWidget* dialog)> act) {
+    auto* poll = new QTimer(QApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        }
+    });
+    poll->start(10);
 }
 
 bool TMainWindowTest::WaitUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -48,6 +48,9 @@ protected:
         return widget;
     }
 
+    // The next modal dialog, once it shows, is handed to act (which answers it).
+    static void AnswerNextModal(std::function<void(QWidget* dialog)> act);
+
     // Runs the event loop until done() holds or the time is over; false on time-out.
     static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     // Until the run's worker has ended and every message it posted is handled.

@@ -6,6 +6,7 @@
 #include "project/AxProj.h"
 #include "project/BaseProjMsgBox.h"
 #include "shell/UIUtils.h"
+#include "widgets/Pickers.h"
 #include "widgets/SknButton.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace loopconv;
@@ -155,18 +157,22 @@ TEST_F(OutputPanel, FormatBoxDrawsTheIconsOfTheProgramFolder) {
     EXPECT_TRUE(combo->FormatIcon(38).isNull());
 }
 
-// The options dialog is stood in for by a script that changes a default (or not) and closes
-// with OK (or not).
+void PressOk(QWidget* dialog) {
+    auto* ok = dialog->findChild<TsknButton*>("btnOkMe");
+    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+}
+
+void TypeQuality(QWidget* dialog, const char* quality) {
+    auto* edit = dialog->findChild<QComboBox*>("cbQuality")->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, quality);
+}
+
+// The real options dialog, answered by clicks and keys.
 class OptionsQuestion : public OutputPanel {
 protected:
-    int Asked(bool changeDefault, bool ok) {
-        Find<QWidget>("pnlOutput");
-        auto* panel = Form().findChild<TOutputPanel*>();
-        panel->SetOptionsDialog([changeDefault, ok] {
-            if (changeDefault)
-                Config().SetDefImageQuality(Config().DefImageQuality() == 60 ? 70 : 60);
-            return ok;
-        });
+    int Asked(std::function<void(QWidget*)> answer) {
+        AnswerNextModal(std::move(answer));
         const size_t before = Boxes().size();
         Click(Find<TsknButton>("btnOption"));
         return static_cast<int>(Boxes().size() - before);
@@ -174,27 +180,78 @@ protected:
 };
 
 TEST_F(OptionsQuestion, AskedOnlyAfterAChangeClosedWithOk) {
-    EXPECT_EQ(Asked(true, true), 1);
+    EXPECT_EQ(Asked(PressOk), 0) << "nothing changed";
+    EXPECT_EQ(Asked([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }), 0);
+    EXPECT_EQ(Asked([](QWidget* dialog) {
+                  TypeQuality(dialog, "70");
+                  QTest::keyClick(dialog, Qt::Key_Escape);
+              }),
+              0)
+        << "cancelled";
+    EXPECT_EQ(Asked([](QWidget* dialog) {
+                  TypeQuality(dialog, "70");
+                  PressOk(dialog);
+              }),
+              1);
     EXPECT_EQ(Boxes().back(), "Apply default setting to current output setting?");
-    EXPECT_EQ(Asked(false, true), 0);
-    EXPECT_EQ(Asked(true, false), 0);
+    EXPECT_EQ(Task(0).ImageQuality, 100) << "answered No";
 }
 
 TEST_F(OptionsQuestion, YesAppliesTheDefaultsToEveryTask) {
     ClickRow(0);
     Env.Boxes().QueueAnswer(kIdYes);
-    Task(2).ImageQuality = 90;
-    ASSERT_EQ(Asked(true, true), 1);
+    ASSERT_EQ(Asked([](QWidget* dialog) {
+                  TypeQuality(dialog, "70");
+                  PressOk(dialog);
+              }),
+              1);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Task(i).ImageQuality, Config().DefImageQuality()) << i;
-    EXPECT_EQ(cbQuality->currentText(), QString::number(Config().DefImageQuality()));
+        EXPECT_EQ(Task(i).ImageQuality, 70) << i;
+    EXPECT_EQ(cbQuality->currentText(), "70");
 }
 
 TEST_F(OptionsQuestion, NotAskedWithAnEmptyList) {
     Env.Boxes().QueueAnswer(kIdYes);
     Click(Find<QWidget>("btnRemoveAll"));
     ASSERT_EQ(Form().Project().Tasks.Count(), 0);
-    EXPECT_EQ(Asked(true, true), 0);
+    EXPECT_EQ(Asked([](QWidget* dialog) {
+                  TypeQuality(dialog, "70");
+                  PressOk(dialog);
+              }),
+              0);
+}
+
+TEST_F(OutputPanel, MoreInfoReloadsThePanelOnlyAfterOk) {
+    ClickRow(1);
+    // The task changes while its dialog is open; the panel shows it only after OK.
+    AnswerNextModal([this](QWidget* dialog) {
+        Task(1).Title = "changed";
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Click(Find<TsknButton>("btnTaskInfo"));
+    EXPECT_EQ(edtTitle->text(), "b");
+    AnswerNextModal(PressOk);
+    Click(Find<TsknButton>("btnTaskInfo"));
+    EXPECT_EQ(edtTitle->text(), "changed");
+}
+
+TEST_F(OutputPanel, FolderButtonTakesThePickedFolderWithItsDelimiter) {
+    ClickRow(0);
+    Click(cbxUseInput);
+    QString picked = "/tmp/picked";
+    SetPickers(
+        {nullptr, [&picked](QWidget*, const QString&, const QString&) { return picked; }, nullptr});
+    auto* folderButton = edtOutput->findChild<QToolButton*>();
+    ASSERT_NE(folderButton, nullptr);
+    Click(folderButton);
+    EXPECT_EQ(Form().Project().OutputDir, "/tmp/picked/");
+    EXPECT_EQ(edtOutput->text(), "/tmp/picked/");
+    EXPECT_FALSE(Form().Project().UseInputDir);
+    EXPECT_FALSE(cbxUseInput->isChecked());
+    picked.clear(); // cancelled
+    Click(folderButton);
+    EXPECT_EQ(Form().Project().OutputDir, "/tmp/picked/");
+    SetPickers({});
 }
 
 } // namespace
