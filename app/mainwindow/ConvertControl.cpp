@@ -147,21 +147,20 @@ void TConvertControl::MarkCurrentTaskOnly() {
 }
 
 void TConvertControl::EnterConvertingState() {
-    FConverting = true;
-    btnCancel->show();
-    btnConvert->hide();
-    for (QWidget* button : FListButtons)
-        button->setEnabled(false);
-    FPanel->EnablePanel(false);
+    SetConvertingState(true);
 }
 
 void TConvertControl::LeaveConvertingState() {
-    FConverting = false;
-    btnCancel->hide();
-    btnConvert->show();
+    SetConvertingState(false);
+}
+
+void TConvertControl::SetConvertingState(bool on) {
+    FConverting = on;
+    btnCancel->setVisible(on);
+    btnConvert->setVisible(!on);
     for (QWidget* button : FListButtons)
-        button->setEnabled(true);
-    FPanel->EnablePanel(true);
+        button->setEnabled(!on);
+    FPanel->EnablePanel(!on);
 }
 
 void TConvertControl::btnCancelClick() {

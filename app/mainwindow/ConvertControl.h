@@ -64,6 +64,8 @@ private:
     void MarkCurrentTaskOnly();
     void EnterConvertingState();
     void LeaveConvertingState();
+    // Entering and leaving are exact opposites.
+    void SetConvertingState(bool on);
     void HandleEngineMessage(const TEngineMessage& message);
     void HandleProgress(const TEngineMessage& message);
     void HandleTaskDone(const TEngineMessage& message);

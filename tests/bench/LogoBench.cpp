@@ -1,13 +1,17 @@
 // Times one conversion with and without the logo overlay: `loopcast_logo_bench IN.gif OUT
 // [LOGO.png]` converts IN.gif (format by OUT's extension) as the desktop program does, draws
 // LOGO.png at the bottom right of every frame when given, and prints the wall time and the
-// time spent drawing. Run by scripts/bench-logo.
+// time spent drawing, in seconds. `loopcast_logo_bench --write-logo LOGO.png` writes a
+// 200 x 80 half-transparent logo. Run by scripts/bench-logo.
 #include "ConvertThreadV.h"
 #include "mainwindow/LogoOverlay.h"
 #include "project/AxProj.h"
 #include "project/OfferedFormats.h"
 #include "project/TaskHelpers.h"
 #include "util/FileUtils.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <atomic>
 #include <chrono>
@@ -29,7 +33,22 @@ public:
 
 } // namespace
 
+int WriteLogo(const char* file) {
+    QImage logo(200, 80, QImage::Format_ARGB32);
+    logo.fill(QColor(255, 255, 255, 140));
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xe0, 0x7a, 0x1f, 220));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(10, 10, 60, 60);
+    painter.fillRect(80, 30, 110, 20, QColor(0x10, 0x31, 0x68, 200));
+    painter.end();
+    return logo.save(QString::fromLocal8Bit(file)) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-logo")
+        return WriteLogo(argv[2]);
     if (argc < 3) {
         std::cerr << "usage: loopcast_logo_bench IN.gif OUT.mp4 [LOGO.png]\n";
         return 2;

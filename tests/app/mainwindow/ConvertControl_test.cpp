@@ -62,6 +62,14 @@ protected:
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Outputs + name); }
     int Icon(int row) { return Rows->RowIcon(Row(row)); }
+    // Three tasks; Cancel is clicked while the second runs and the question answered.
+    void CancelDuringTheSecondTask(int answer) {
+        AddThreeTasks();
+        Env.Boxes().QueueAnswer(answer);
+        Click(btnConvert);
+        WaitForCounter("2 / 3");
+        Click(btnCancel);
+    }
     void WaitForCounter(const char* text) {
         ASSERT_TRUE(WaitUntil([&] { return Counter->text() == text || !Form().Converting(); }));
         ASSERT_TRUE(Form().Converting()) << "the run ended before " << text;
@@ -130,10 +138,7 @@ TEST_F(ConvertRun, AnErrorInTheFirstTaskEndsTheRun) {
 }
 
 TEST_F(ConvertRun, CancelAnsweredNoChangesNothing) {
-    AddThreeTasks();
-    Click(btnConvert);
-    WaitForCounter("2 / 3");
-    Click(btnCancel);
+    CancelDuringTheSecondTask(kIdNo);
     EXPECT_EQ(Boxes(), std::vector<std::string>{kCancelQuestion});
     EXPECT_TRUE(Form().Converting());
     EXPECT_TRUE(btnCancel->isVisible());
@@ -144,11 +149,7 @@ TEST_F(ConvertRun, CancelAnsweredNoChangesNothing) {
 }
 
 TEST_F(ConvertRun, CancelAnsweredYesDuringTheSecondTask) {
-    AddThreeTasks();
-    Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
-    Click(btnConvert);
-    WaitForCounter("2 / 3");
-    Click(btnCancel);
+    CancelDuringTheSecondTask(kIdYes);
     EXPECT_TRUE(Idle()) << "idle at once, without waiting for the worker";
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(Icon(0), TTaskRows::kIconDone);
@@ -161,11 +162,7 @@ TEST_F(ConvertRun, CancelAnsweredYesDuringTheSecondTask) {
 }
 
 TEST_F(ConvertRun, LateMessagesOfACancelledRunAreDropped) {
-    AddThreeTasks();
-    Env.Boxes().QueueAnswer(kIdYes); // to the cancel question
-    Click(btnConvert);
-    WaitForCounter("2 / 3");
-    Click(btnCancel);
+    CancelDuringTheSecondTask(kIdYes);
     // The cancelled worker ends and queues its last messages, which stay unhandled...
     const TConvertThreadV* first = Form().Project().Worker();
     while (!first->Finished()) {
