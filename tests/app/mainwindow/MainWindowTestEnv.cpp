@@ -4,15 +4,33 @@
 #include "project/BaseProjMsgBox.h"
 #include "shell/AxApp.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QTest>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 using namespace loopconv;
 using namespace testing_support;
+
+namespace {
+
+// The application ends with the test program's environment, before the exit handlers run: a
+// static QApplication would be destroyed after parts of Qt it still needs.
+class TQtEnvironment : public testing::Environment {
+public:
+    void TearDown() override { App.reset(); }
+    std::unique_ptr<QApplication> App;
+};
+
+TQtEnvironment* const QtEnvironment =
+    static_cast<TQtEnvironment*>(testing::AddGlobalTestEnvironment(new TQtEnvironment));
+
+} // namespace
 
 void EnsureTestApplication() {
     static int argc = 1;
@@ -21,7 +39,7 @@ void EnsureTestApplication() {
     if (QApplication::instance())
         return;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
+    QtEnvironment->App = std::make_unique<QApplication>(argc, argv);
 }
 
 uint32_t TestFrameColour(int frame) {
