@@ -1,10 +1,14 @@
 #include "mainwindow/ConvertControl.h"
 
+#include "dialogs/OverwriteFrm.h"
 #include "loopconv/EngineError.h"
 #include "loopconv/FileUtils.h"
 #include "loopconv/GPImageType.h"
 #include "loopconv/OfferedFormats.h"
 #include "loopconv/SignalWatcher.h"
+#include "mainwindow/LogoOverlay.h"
+#include "mainwindow/MainMsgBox.h"
+#include "mainwindow/OutputPanel.h"
 #include "project/BaseProjMsgBox.h"
 #include "project/LogObj.h"
 #include "project/TaskHelpers.h"
@@ -12,7 +16,6 @@
 #include "shell/ConsoleProgress.h"
 #include "shell/EngineEvents.h"
 #include "shell/ExitCodes.h"
-#include "shell/MsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
 #include "widgets/Anchors.h"
@@ -25,17 +28,22 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 #include <unistd.h>
 
 namespace loopconv {
 
-namespace {} // namespace
-
-TConvertControl::TConvertControl(TAxProj& project, QWidget* window, QWidget* progressStrip)
-    : QObject(window), FProject(project) {
+TConvertControl::TConvertControl(TAxProj& project, const TTaskRows& rows, TOutputPanel* panel,
+                                 QWidget* window, QWidget* progressStrip,
+                                 std::vector<QWidget*> listButtons)
+    : QObject(window), FProject(project), FRows(rows), FPanel(panel), FWindow(window),
+      FListButtons(std::move(listButtons)) {
     CreateButtons(window);
     CreateProgress(progressStrip);
+    connect(btnConvert, &TsknButton::clicked, this, [this] { btnConvertClick(false); });
+    connect(FPanel->ExtractButton(), &TsknButton::clicked, this, [this] { btnConvertClick(true); });
+    connect(btnCancel, &TsknButton::clicked, this, &TConvertControl::btnCancelClick);
 }
 
 TConvertControl::~TConvertControl() {
@@ -69,6 +77,18 @@ void TConvertControl::CreateProgress(QWidget* progressStrip) {
     lblProgress->hide();
 }
 
+void TConvertControl::PlaceProgress() {
+    // The design's place, unless the strip's check box caption (or its translation) reaches
+    // into it.
+    QWidget* strip = ProgressBar1->parentWidget();
+    int left = strip->logicalDpiX() * 128 / 96;
+    for (const QWidget* other : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != ProgressBar1 && other != lblProgress && other->isVisible())
+            left = std::max(left, other->x() + other->sizeHint().width() + 6);
+    ProgressBar1->move(left, ProgressBar1->y());
+    lblProgress->move(ProgressBar1->geometry().right() + 12, lblProgress->y());
+}
+
 void TConvertControl::AdjustLayout(int clientWidth, int clientHeight) {
     const QRect place(clientWidth - 180, clientHeight - 80, btnConvert->width(),
                       btnConvert->height());
@@ -76,21 +96,90 @@ void TConvertControl::AdjustLayout(int clientWidth, int clientHeight) {
     btnCancel->setGeometry(place);
 }
 
+void TConvertControl::btnConvertClick(bool imageMode) {
+    FPanel->SavePanelToTask(FRows.CurrentTask(), nullptr);
+    if (imageMode && !FPanel->BatchExtract())
+        MarkCurrentTaskOnly();
+    else if (!MarkCheckedRows())
+        return;
+    EnterConvertingState();
+    StartConvert(imageMode, [this](const std::string& fileName) { return AskOverwrite(fileName); });
+}
+
+bool TConvertControl::MarkCheckedRows() {
+    bool any = false;
+    for (int i = 0; i < FRows.RowCount(); ++i) {
+        TAxTask* task = FRows.TaskOfRow(i);
+        QTreeWidgetItem* row = FRows.FindListItem(task);
+        if (!task || !row)
+            continue;
+        task->Checked = FRows.RowChecked(i);
+        any = any || task->Checked;
+        FRows.ResetRowIcon(row, *task);
+        FRows.SetProgressText(row, QString());
+    }
+    if (any)
+        return true;
+    MainMsgBox(FRows.RowCount() == 0 ? "Please add gif files you want to convert."
+                                     : "Please select gif files you want to convert.",
+               kMbOk, kMbIconError);
+    return false;
+}
+
+void TConvertControl::MarkCurrentTaskOnly() {
+    for (int i = 0; i < FProject.Tasks.Count(); ++i)
+        FProject.Tasks.Items(i)->Checked = false;
+    if (TAxTask* task = FRows.CurrentTask())
+        task->Checked = true;
+}
+
+void TConvertControl::EnterConvertingState() {
+    SetConvertingState(true);
+}
+
+void TConvertControl::LeaveConvertingState() {
+    SetConvertingState(false);
+}
+
+void TConvertControl::SetConvertingState(bool on) {
+    FConverting = on;
+    btnCancel->setVisible(on);
+    btnConvert->setVisible(!on);
+    for (QWidget* button : FListButtons)
+        button->setEnabled(!on);
+    FPanel->EnablePanel(!on);
+}
+
+void TConvertControl::btnCancelClick() {
+    AskCancel();
+}
+
 bool TConvertControl::AskCancel() {
-    if (FConverting && MsgBox("Cancel conversion now?", kMbYesNo, kMbIconQuestion, 1) == kIdYes) {
+    if (FConverting && MainMsgBox("Cancel conversion now?", kMbYesNo, kMbIconQuestion) == kIdYes) {
+        // The worker stops on its own time; the window is idle at once.
         FProject.StopConvert();
-        FConverting = false;
-        btnCancel->hide();
-        btnConvert->show();
+        LeaveConvertingState();
     }
     return !FConverting;
+}
+
+TOverwriteFlag TConvertControl::AskOverwrite(const std::string& fileName) {
+    return ShowOverwritePrompt(fileName, FWindow);
 }
 
 void TConvertControl::StartConvert(bool imageMode, TOverwritePromptProc onOverwritePrompt) {
     if (FRunTarget)
         FRunTarget->Detach();
     FRunTarget = std::make_shared<TQtNotifyTarget>(this, ++FRunNumber);
-    FProject.Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), nullptr);
+    // A fresh logo per run: the file is read again, and a worker of an earlier run keeps
+    // drawing with its own.
+    FLogo.reset();
+    TCustomDrawGIFProc overlay;
+    if (FProject.UseLogo) {
+        FLogo = TLogoOverlay::FromProject(FProject);
+        overlay = TLogoOverlay::Hook(FLogo);
+    }
+    FProject.Convert(FRunTarget, imageMode, std::move(onOverwritePrompt), std::move(overlay));
 }
 
 void TConvertControl::customEvent(QEvent* event) {
@@ -126,6 +215,10 @@ void TConvertControl::HandleEngineMessage(const TEngineMessage& message) {
     }
 }
 
+QTreeWidgetItem* TConvertControl::RowOfRunTask(int64_t index) const {
+    return FRows.FindListItem(FProject.GetCheckedTask(static_cast<int>(index)));
+}
+
 void TConvertControl::HandleProgress(const TEngineMessage& message) {
     const int index = static_cast<int>(message.WParam & 0xFFFF);
     const int count = static_cast<int>((message.WParam >> 16) & 0xFFFF);
@@ -134,26 +227,45 @@ void TConvertControl::HandleProgress(const TEngineMessage& message) {
         FConsole->Update(percent);
         return;
     }
-    ProgressBar1->setValue(percent);
     lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
     lblProgress->adjustSize();
+    // The bar counts the running task as done.
+    if (count > 0)
+        ProgressBar1->setValue(RoundHalfEven((index + 1) * 100.0 / count));
+    PlaceProgress();
+    ProgressBar1->show();
+    lblProgress->show();
+    if (QTreeWidgetItem* row = RowOfRunTask(index)) {
+        FRows.SetRowIcon(row, TTaskRows::kIconConverting);
+        FRows.SetProgressText(row, QStringLiteral("%1%").arg(percent));
+        FRows.ScrollIntoView(row);
+    }
 }
 
-void TConvertControl::HandleTaskDone(const TEngineMessage&) {
-    if (!App().CmdLineMode)
+void TConvertControl::HandleTaskDone(const TEngineMessage& message) {
+    if (App().CmdLineMode) {
+        if (FConsole)
+            FConsole->Finish();
+        std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
+        Terminate(kExitOk);
         return;
-    if (FConsole)
-        FConsole->Finish();
-    std::cerr << "loopcast: wrote " << CommandLineOutput() << std::endl;
-    Terminate(kExitOk);
+    }
+    if (QTreeWidgetItem* row = RowOfRunTask(message.LParam)) {
+        FRows.SetRowIcon(row, TTaskRows::kIconDone);
+        FRows.SetProgressText(row, QStringLiteral("100%"));
+    }
 }
 
 void TConvertControl::HandleError(const TEngineMessage& message) {
     const std::string text = message.Text;
     if (FConsole)
         FConsole->Finish();
+    if (QTreeWidgetItem* row = RowOfRunTask(message.LParam))
+        FRows.SetRowIcon(row, TTaskRows::kIconFailed);
+    if (!App().CmdLineMode)
+        LeaveConvertingState();
     if (text != kUserCancel)
-        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning, 1);
+        MainMsgBox("Conversion failed!\r\n\r\nError message:\r\n" + text, kMbOk, kMbIconWarning);
     if (App().CmdLineMode)
         Terminate(kExitConvertFailed);
 }
@@ -186,10 +298,11 @@ void TConvertControl::HandleFinish(const TEngineMessage& message) {
         }
         return;
     }
+    LeaveConvertingState();
     if (message.WParam <= 0)
         return;
-    if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", kMbYesNo,
-               kMbIconQuestion, 1) != kIdYes)
+    if (MainMsgBox("Convert successfully. Click [Yes] to open the folder of the output file.",
+                   kMbYesNo, kMbIconQuestion) != kIdYes)
         return;
     const TAxTask* task = FProject.GetCheckedTask(static_cast<int>(message.LParam));
     if (!task && FProject.Tasks.Count() > 0)
@@ -227,7 +340,7 @@ bool TConvertControl::PrepareCommandLineTask() {
     try {
         FCmdTask = &FProject.AddTask(app.CmdInputFile);
     } catch (const EConvertError& error) {
-        MsgBox(error.what(), kMbOk, kMbIconError, 1);
+        MainMsgBox(error.what(), kMbOk, kMbIconError);
         Terminate(kExitBadInput);
         return false;
     }
@@ -243,9 +356,9 @@ bool TConvertControl::PrepareCommandLineTask() {
         if (app.CmdImageFormat.empty()) {
             const uint8_t id = FormatFromExtension(ExtractFileExt(app.CmdOutput));
             if (!IsFormatOffered(id)) {
-                MsgBox("Unsupported output file type: " + app.CmdOutput + " (use " +
-                           OfferedExtensionsText() + ")",
-                       kMbOk, kMbIconError, 1);
+                MainMsgBox("Unsupported output file type: " + app.CmdOutput + " (use " +
+                               OfferedExtensionsText() + ")",
+                           kMbOk, kMbIconError);
                 Terminate(kExitBadFormat);
                 return false;
             }

@@ -1,28 +1,29 @@
 #include "mainwindow/MainFrm.h"
 
-#include "mainwindow/ConvertControl.h"
-#include "mainwindow/FileDrop.h"
-#include "mainwindow/OutputPanel.h"
-#include "mainwindow/PreviewPlayer.h"
-#include "mainwindow/TaskListView.h"
 #include "loopconv/EngineError.h"
 #include "loopconv/FileUtils.h"
 #include "loopconv/GPImageType.h"
 #include "loopconv/OfferedFormats.h"
 #include "loopconv/SignalWatcher.h"
+#include "mainwindow/ConvertControl.h"
+#include "mainwindow/FileDrop.h"
+#include "mainwindow/OutputPanel.h"
+#include "mainwindow/PreviewPlayer.h"
+#include "mainwindow/TaskListView.h"
+#include "mainwindow/TaskRows.h"
 #include "project/AxConfig.h"
 #include "project/LogObj.h"
 #include "shell/AxApp.h"
 #include "shell/AxUIApp.h"
+#include "shell/ConsoleProgress.h"
+#include "shell/EngineEvents.h"
+#include "shell/ExitCodes.h"
+#include "shell/MsgBox.h"
 #include "shell/SkinArt.h"
 #include "shell/UIUtils.h"
 #include "widgets/Anchors.h"
 #include "widgets/SkinImage.h"
 #include "widgets/SknButton.h"
-#include "shell/ConsoleProgress.h"
-#include "shell/EngineEvents.h"
-#include "shell/ExitCodes.h"
-#include "shell/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -62,12 +63,21 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent), FProject(std::make_un
     CreateTitleBar();
     CreateToolbar();
     CreateTaskArea();
-    FOutputPanel = new TOutputPanel(this);
+    const TTaskRows rows(*FProject, pnlLeft);
+    FOutputPanel = new TOutputPanel(*FProject, rows, this);
     SetAnchors(FOutputPanel, akLeft | akBottom);
-    FConvertControl = new TConvertControl(*FProject, this, pnlLeft->CheckStrip());
+    FConvertControl =
+        new TConvertControl(*FProject, rows, FOutputPanel, this, pnlLeft->CheckStrip(),
+                            {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown});
+    FOutputPanel->SetConvertingQuery([this] { return Converting(); });
     CreateHelpMenu();
 
     FormCreate();
+    FOutputPanel->ShowTask(nullptr);
+    FOutputPanel->SetupVideoLayout();
+    connect(pnlLeft, &TTaskListView::TaskSelected, FOutputPanel, &TOutputPanel::ShowTask);
+    connect(pnlLeft, &TTaskListView::MoreInfoRequested, FOutputPanel,
+            &TOutputPanel::btnTaskInfoClick);
     lblTitle->setText(QString::fromStdString(App().GetAppTitle()));
     lblTitle->adjustSize();
     btnRestore->move(btnMax->pos());

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "mainwindow/TaskRows.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,12 +13,16 @@ class QLineEdit;
 
 namespace loopconv {
 
+class TAxProj;
+struct TAxTask;
+class TVideoFormatCombo;
 class TsknButton;
 
-// The bottom panel of the main window: output folder, title, video format, image format and
-// quality, and the image-extraction controls. Anchored to the window's bottom-left corner;
-// its controls are placed as in the window design, relative to the panel's top at
-// kDesignTop.
+// The bottom panel of the main window: shows the current task's output settings (the
+// defaults without a task) and stores every edit at once: output folder and "Use input
+// path" for the project, the title for the current task, the video and image formats and
+// quality for every selected row. Anchored to the window's bottom-left corner; its controls
+// sit at their design places, relative to the panel's top at kDesignTop.
 class TOutputPanel : public QWidget {
     Q_OBJECT
 public:
@@ -22,13 +30,39 @@ public:
     static constexpr int kDesignWidth = 690;
     static constexpr int kDesignHeight = 120;
 
-    explicit TOutputPanel(QWidget* parent);
+    TOutputPanel(TAxProj& project, const TTaskRows& rows, QWidget* parent);
+
+    // Whether a conversion runs; the panel stays disabled then.
+    void SetConvertingQuery(std::function<bool()> converting) {
+        FConverting = std::move(converting);
+    }
+    // The dialogs behind "More info..." and "Options" (the per-task settings and the default
+    // options unless replaced); each returns true when it closed with OK.
+    void SetTaskInfoDialog(std::function<bool(TAxTask&)> dialog) {
+        FTaskInfoDialog = std::move(dialog);
+    }
+    void SetOptionsDialog(std::function<bool()> dialog) { FOptionsDialog = std::move(dialog); }
+
+    void SetupVideoLayout();
+    void ShowTask(TAxTask* task);
+    void EnablePanel(bool on);
+    // Stores one control's value (or, with none, everything a run needs) into the task.
+    void SavePanelToTask(TAxTask* task, QWidget* control);
+    void ApplyToSelected(QWidget* control);
 
     // Re-places the rows for the window's client height (screens not at 96 pixels per inch).
     void AdjustLayout(int clientHeight);
     TsknButton* ExtractButton() const { return btnExtract; }
+    bool BatchExtract() const;
 
 public slots:
+    void edtOutputChange();
+    void edtOutputButtonClick();
+    void cbxUseInputClick();
+    void btnTargetClick();
+    void edtTitleChange();
+    void cbVFChange();
+    void btnTaskInfoClick();
     // The default options dialog ("Options" button and menu entry).
     void acOptionExecute();
 
@@ -39,9 +73,17 @@ private:
     void CreateTitleRow();
     void CreateFormatRow();
     void CreateHiddenValues();
+    void ConnectHandlers();
+    void ShowDefaults();
+    void ShowExtension(const TAxTask* task);
     // A top in window coordinates of the design, as a top inside the panel.
     static int PanelTop(int windowTop) { return windowTop - kDesignTop; }
 
+    TAxProj& FProject;
+    TTaskRows FRows;
+    std::function<bool()> FConverting;
+    std::function<bool(TAxTask&)> FTaskInfoDialog;
+    std::function<bool()> FOptionsDialog;
     QLabel* lblOutput;
     QLineEdit* edtOutput;
     TsknButton* btnTarget;
@@ -51,7 +93,7 @@ private:
     QCheckBox* cbxUseInput;
     TsknButton* btnTaskInfo;
     QLabel* lblSWFSize;
-    QComboBox* cbVF;
+    TVideoFormatCombo* cbVF;
     QLabel* lblImageFormat;
     QComboBox* cbFormat;
     QLabel* lblQuality;

@@ -1,15 +1,28 @@
 #include "ShotStates.h"
 
+#include "TestGif.h"
 #include "dialogs/AboutFrm.h"
+#include "dialogs/OverwriteFrm.h"
 #include "dialogs/VOptionsFrm.h"
 #include "dialogs/VOutputInfoFrm.h"
 #include "mainwindow/MainFrm.h"
 #include "mainwindow/PreviewPlayer.h"
+#include "mainwindow/TaskListView.h"
+#include "project/AxConfig.h"
+#include "widgets/SknButton.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTreeWidget>
+
+#include <random>
 
 using namespace loopconv;
 
@@ -40,6 +53,65 @@ QWidget* MainEmpty(TShotContext& context) {
 QWidget* MainWithTasks(TShotContext& context) {
     context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
     return context.MainForm;
+}
+
+QWidget* PanelWithTask(TShotContext& context) {
+    context.MainForm->AddFilesFromOutside(MakeInputs(context.FixtureFolder));
+    QTreeWidget* list = context.MainForm->TaskList()->List();
+    list->setCurrentItem(list->topLevelItem(1));
+    return context.MainForm;
+}
+
+QWidget* PanelFormatList(TShotContext& context) {
+    PanelWithTask(context);
+    auto* formats = context.MainForm->findChild<QComboBox*>("cbVF");
+    formats->showPopup();
+    return formats->view()->window();
+}
+
+// An animation that keeps the encoder busy for several seconds: every pixel changes every
+// frame.
+QString MakeBusyGif(const QString& folder) {
+    testing_support::TTestGif gif{360, 270, {}, 0, {}};
+    for (uint32_t i = 0; i < 256; ++i)
+        gif.GlobalPalette.push_back((i * 0x010203u) & 0xFFFFFFu);
+    std::mt19937 noise(7);
+    for (int f = 0; f < 400; ++f) {
+        testing_support::TTestFrame frame = testing_support::SolidFrame(0, 0, 360, 270, 0, 4);
+        for (uint8_t& index : frame.Indices)
+            index = static_cast<uint8_t>(noise());
+        gif.Frames.push_back(std::move(frame));
+    }
+    const QString file = folder + "fireworks-night.gif";
+    testing_support::WriteTestGif(file.toStdString(), gif);
+    return file;
+}
+
+QWidget* RunInProgress(TShotContext& context) {
+    // The driver installs no message box hook: should the run end before the picture is
+    // taken, its question goes to standard error instead of waiting for a user.
+    Config().SetDefVideoFormat(TVideoFormat::vfMP4);
+    const QStringList samples = MakeInputs(context.FixtureFolder);
+    context.MainForm->AddFilesFromOutside(
+        {samples[0], MakeBusyGif(context.FixtureFolder), samples[1]});
+    context.MainForm->findChild<TsknButton*>("btnConvert")->click();
+    // Caught while the second task runs, with its own percentage under way.
+    const auto* counter = context.MainForm->findChild<QLabel*>("lblProgress");
+    const QTreeWidgetItem* second = context.MainForm->TaskList()->List()->topLevelItem(1);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000 &&
+           !(counter->text() == "2 / 3" && second->text(3).remove('%').toInt() >= 12))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return context.MainForm;
+}
+
+QWidget* OverwritePrompt(TShotContext& context) {
+    auto* prompt = new TOverwriteForm(context.MainForm);
+    prompt->SetFileName(QStringLiteral("/home/robin/Videos/Loopcast output/2026 holiday "
+                                       "collection/party-parrot-celebration-final.mp4"));
+    prompt->show();
+    return prompt;
 }
 
 // The first task's animation paused on a later frame.
@@ -92,6 +164,10 @@ const std::vector<TShotState>& ShotStates() {
         {"main-tasks", MainWithTasks},
         {"main-preview-paused", MainPreviewPaused},
         {"about", AboutBox},
+        {"panel-task", PanelWithTask},
+        {"panel-formats", PanelFormatList},
+        {"run-progress", RunInProgress},
+        {"overwrite-prompt", OverwritePrompt},
         {"output-video", [](TShotContext& c) { return OutputInfoTab(c, 0); }},
         {"output-audio", [](TShotContext& c) { return OutputInfoTab(c, 1); }},
         {"output-image", [](TShotContext& c) { return OutputInfoTab(c, 2); }},

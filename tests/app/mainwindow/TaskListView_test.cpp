@@ -5,10 +5,12 @@
 #include "project/BaseProjMsgBox.h"
 #include "widgets/SknButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -280,6 +282,13 @@ TEST_F(TaskListViewTest, DoubleClickOnASelectedRowAsksForTheTaskSettings) {
     int requests = 0;
     QObject::connect(View(), &TTaskListView::MoreInfoRequested, [&] { ++requests; });
     AddGifs(2);
+    // The main window opens the task's settings dialog for it: leave that with Escape.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    closer.start(10);
     const QRect rect = List()->visualItemRect(List()->topLevelItem(1));
     // A real double-click: press and release, then the double-click press and its release.
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
