@@ -5,9 +5,9 @@
 // 200 x 80 half-transparent logo. Run by scripts/bench-logo.
 #include "loopconv/ConvertThreadV.h"
 #include "loopconv/FileUtils.h"
+#include "loopconv/OfferedFormats.h"
 #include "mainwindow/LogoOverlay.h"
 #include "project/AxProj.h"
-#include "project/OfferedFormats.h"
 #include "project/TaskHelpers.h"
 
 #include <QImage>
