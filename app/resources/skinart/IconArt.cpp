@@ -42,7 +42,7 @@ void PaintFormatIcon(QPainter& p, const QSizeF& s, const TFormatIcon& icon) {
 void WriteFormatIcons(TArtWriter& art) {
     // The HD icons and the audio ones stay, so every name the format list may ask for exists.
     for (const TFormatIcon& icon : kFormatIcons)
-        art.Save(QString::fromLatin1(icon.File), {16, 16},
+        art.Save(QString::fromLatin1(icon.File), {20, 16},
                  [&icon](QPainter& p, const QSizeF& s) { PaintFormatIcon(p, s, icon); });
 }
 
