@@ -66,7 +66,7 @@ void TConvertControl::CreateProgress(QWidget* progressStrip) {
     ProgressBar1->setGeometry(128, 7, 330, 16);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: #104931; border: 1px solid #c8d6ee; border-radius: 4px; }"
+        "QProgressBar { background: #103168; border: 1px solid #c8d6ee; border-radius: 4px; }"
         "QProgressBar::chunk { background: white; border-radius: 3px; }"));
     ProgressBar1->hide();
     lblProgress = new QLabel(progressStrip);

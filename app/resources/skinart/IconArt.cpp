@@ -8,6 +8,7 @@
 namespace {
 
 // One picture per name the format list asks for: a coloured tag with the format's short name.
+// "psp" is the name the list asks for format 10, which writes M4V files here.
 struct TFormatIcon {
     const char* File;
     const char* Label;
@@ -17,7 +18,7 @@ struct TFormatIcon {
 constexpr std::array<TFormatIcon, 23> kFormatIcons{{
     {"avi", "AVI", 0x6a4bd0},   {"flv", "FLV", 0xd2452f},     {"ipod", "M4V", 0x4a86d6},
     {"mkv", "MKV", 0x2d9a68},   {"mov", "MOV", 0x3a74c9},     {"mp4", "MP4", 0xe0861c},
-    {"psp", "PSP", 0x4b4f5c},   {"wmv", "WMV", 0x1f86c4},     {"mpeg2", "MPG", 0x8a5a2b},
+    {"psp", "M4V", 0x4a86d6},   {"wmv", "WMV", 0x1f86c4},     {"mpeg2", "MPG", 0x8a5a2b},
     {"HD MP4", "HD", 0xe0861c}, {"HD MPEG2", "HD", 0x8a5a2b}, {"HD AVI", "HD", 0x6a4bd0},
     {"HD WMV", "HD", 0x1f86c4}, {"HD MOV", "HD", 0x3a74c9},   {"ogg", "OGG", 0x7a8b2a},
     {"aac", "AAC", 0xb0407a},   {"ac3", "AC3", 0x5b5bb5},     {"mp3", "MP3", 0xc23b55},
